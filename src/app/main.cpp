@@ -1,0 +1,101 @@
+#include "app/Branding.h"
+#include "app/HomeFolder.h"
+#include "app/ui/Tmain_frm.h"
+#include "app/ui/Twelcome_frm.h"
+#include "data/TDM_frm.h"
+#include "widgets/QtDialogs.h"
+
+#include <QApplication>
+#include <QCommandLineParser>
+#include <QDir>
+#include <QFileInfo>
+#include <QFont>
+#include <QFontDatabase>
+#include <QIcon>
+#include <QLibraryInfo>
+#include <QLocale>
+#include <QTranslator>
+
+namespace {
+
+void setChineseFont(QApplication &app)
+{
+    // WenQuanYi Micro Hei carries every Chinese glyph the screens and the
+    // printed pages use.
+    const QStringList families = QFontDatabase::families();
+    for (const QString &wanted : {QStringLiteral("WenQuanYi Micro Hei"), QStringLiteral("文泉驿微米黑")}) {
+        if (families.contains(wanted)) {
+            QFont f(wanted);
+            f.setPointSize(10);
+            app.setFont(f);
+            return;
+        }
+    }
+}
+
+}
+
+int main(int argc, char *argv[])
+{
+    QApplication app(argc, argv);
+    QApplication::setApplicationName(QStringLiteral("stationer"));
+    QApplication::setApplicationVersion(QStringLiteral(STATIONER_VERSION));
+    QApplication::setOrganizationName(QStringLiteral("stationer"));
+
+    QCommandLineParser parser;
+    parser.setApplicationDescription(QStringLiteral("Stationer: sales, purchasing, stock and point of sale for one stationery shop."));
+    parser.addHelpOption();
+    parser.addVersionOption();
+    const QCommandLineOption homeOption(QStringLiteral("home"),
+                                        QStringLiteral("The shop's home folder (database, pictures, templates)."),
+                                        QStringLiteral("DIR"), HomeFolder::defaultPath());
+    parser.addOption(homeOption);
+    parser.process(app);
+
+    QTranslator qtTranslator;
+    if (qtTranslator.load(QLocale(QLocale::Chinese, QLocale::China), QStringLiteral("qtbase"), QStringLiteral("_"),
+                          QLibraryInfo::path(QLibraryInfo::TranslationsPath)))
+        app.installTranslator(&qtTranslator);
+    setChineseFont(app);
+
+    QtDialogs dialogs;
+    const QString home = QDir::cleanPath(QFileInfo(parser.value(homeOption)).absoluteFilePath());
+    QString error;
+    if (!HomeFolder::prepare(home, HomeFolder::shippedDefaultsPath(), &error)) {
+        dialogs.error(error);
+        return 2;
+    }
+    // Files beside the program are found relative to the home folder.
+    QDir::setCurrent(home);
+
+    Branding branding;
+    try {
+        branding = LoadBranding(home);
+    } catch (const BrandingError &e) {
+        dialogs.error(fatalBrandingMessage(e.text()));
+        return 34;
+    }
+
+    auto splash = std::make_unique<Twelcome_frm>(branding.AboutPicture);
+    splash->show();
+    splash->repaint();
+    app.processEvents();
+
+    QApplication::setApplicationDisplayName(QString());
+    QIcon icon(QStringLiteral("nowicon/nowicon.ico"));
+    if (icon.isNull())
+        icon = QIcon(QStringLiteral(":/icons/stationer.png"));
+    app.setWindowIcon(icon);
+
+    Tmain_frm mainWindow(branding, dialogs);
+    dialogs.setParent(&mainWindow);
+    TDM_frm dm(home, dialogs);
+    dm.openUserDatabase();
+    mainWindow.setDataModule(&dm);
+
+    splash->hide();
+    splash.reset();
+
+    mainWindow.showMaximized();
+    return app.exec();
+}

@@ -1,0 +1,21 @@
+#pragma once
+
+#include <QSqlDatabase>
+#include <QStringList>
+
+namespace Schema {
+
+// Creates every table and index of a new shop database, in one transaction.
+void create(QSqlDatabase &db);
+
+// The statistic work tables are private to each connection.
+void createWorkTables(QSqlDatabase &db);
+
+// Names of the stored tables a new database holds.
+QStringList tableNames();
+
+bool tableExists(QSqlDatabase &db, const QString &table);
+bool columnExists(QSqlDatabase &db, const QString &table, const QString &column);
+bool hasUserTables(QSqlDatabase &db);
+
+}

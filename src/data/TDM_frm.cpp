@@ -1,0 +1,453 @@
+#include "data/TDM_frm.h"
+
+#include "data/DbError.h"
+#include "data/KeywordFilterModel.h"
+#include "data/Schema.h"
+#include "data/SqlValues.h"
+#include "data/Transaction.h"
+#include "util/Dialogs.h"
+
+#include <QDir>
+#include <QFileInfo>
+#include <QLocale>
+#include <QSqlError>
+#include <QSqlRecord>
+#include <QUuid>
+#include <cmath>
+
+namespace {
+
+QString quoteIdentifier(const QString &name)
+{
+    QString s = name;
+    s.replace(QLatin1Char('"'), QStringLiteral("\"\""));
+    return QLatin1Char('"') + s + QLatin1Char('"');
+}
+
+QString errorText(const QSqlQuery &q)
+{
+    const QSqlError e = q.lastError();
+    QString text = e.databaseText();
+    if (text.isEmpty())
+        text = e.text();
+    return text;
+}
+
+}
+
+TDM_frm::TDM_frm(const QString &homeDir, Dialogs &dialogs, QObject *parent)
+    : QObject(parent)
+    , m_homeDir(QDir::cleanPath(homeDir))
+    , m_dialogs(dialogs)
+    , m_connectionName(QStringLiteral("stationer-") + QUuid::createUuid().toString(QUuid::WithoutBraces))
+{
+}
+
+TDM_frm::~TDM_frm()
+{
+    close();
+    QSqlDatabase::removeDatabase(m_connectionName);
+}
+
+QString TDM_frm::userDatabasePath() const
+{
+    return m_homeDir + QStringLiteral("/Data/data.db");
+}
+
+QString TDM_frm::sampleDatabasePath() const
+{
+    return m_homeDir + QStringLiteral("/Data/SampleData.db");
+}
+
+bool TDM_frm::openUserDatabase()
+{
+    try {
+        connectTo(userDatabasePath());
+        return true;
+    } catch (const DbError &e) {
+        m_dialogs.error(e.message());
+        return false;
+    }
+}
+
+void TDM_frm::connectTo(const QString &path)
+{
+    close();
+    const QFileInfo info(path);
+    const bool isNew = !info.exists();
+    if (isNew && !QDir().mkpath(info.absolutePath()))
+        throw DbError(QStringLiteral("无法创建文件夹 %1").arg(info.absolutePath()));
+    if (!isNew && !info.isFile())
+        throw DbError(QStringLiteral("%1 不是数据库文件").arg(path));
+
+    QSqlDatabase db = QSqlDatabase::contains(m_connectionName)
+        ? QSqlDatabase::database(m_connectionName, false)
+        : QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), m_connectionName);
+    db.setDatabaseName(path);
+    db.setConnectOptions(QStringLiteral("QSQLITE_BUSY_TIMEOUT=10000"));
+    if (!db.open())
+        throw DbError(db.lastError().text());
+    m_databasePath = path;
+    m_txDepth = 0;
+    m_rollbackOnly = false;
+    try {
+        QSqlQuery q(db);
+        // An existing file that is not a database fails here, before any write.
+        if (!q.exec(QStringLiteral("PRAGMA journal_mode=WAL")))
+            throw DbError(errorText(q));
+        if (!q.exec(QStringLiteral("PRAGMA synchronous=FULL")))
+            throw DbError(errorText(q));
+        if (!Schema::hasUserTables(db))
+            Schema::create(db);
+        Schema::createWorkTables(db);
+        afterConnect();
+    } catch (...) {
+        close();
+        throw;
+    }
+}
+
+void TDM_frm::afterConnect()
+{
+}
+
+void TDM_frm::close()
+{
+    if (!QSqlDatabase::contains(m_connectionName))
+        return;
+    QSqlDatabase db = QSqlDatabase::database(m_connectionName, false);
+    if (db.isOpen())
+        db.close();
+    m_databasePath.clear();
+}
+
+bool TDM_frm::isOpen() const
+{
+    return QSqlDatabase::contains(m_connectionName) && QSqlDatabase::database(m_connectionName, false).isOpen();
+}
+
+QSqlDatabase TDM_frm::db() const
+{
+    return QSqlDatabase::database(m_connectionName, false);
+}
+
+QSqlQuery TDM_frm::prepare(const QString &sql) const
+{
+    QSqlDatabase d = db();
+    if (!d.isOpen())
+        throw DbError(QStringLiteral("数据库没有打开"));
+    QSqlQuery q(d);
+    q.setForwardOnly(true);
+    if (!q.prepare(sql))
+        throw DbError(errorText(q));
+    return q;
+}
+
+QSqlQuery TDM_frm::OpenQuery(const QString &sql, const QVariantMap &params) const
+{
+    QSqlQuery q = prepare(sql);
+    for (auto it = params.cbegin(); it != params.cend(); ++it)
+        q.bindValue(it.key().startsWith(QLatin1Char(':')) ? it.key() : QLatin1Char(':') + it.key(), it.value());
+    if (!q.exec())
+        throw DbError(errorText(q));
+    return q;
+}
+
+QSqlQuery TDM_frm::OpenQueryFmt(const QString &sql, const QVariantList &args) const
+{
+    QSqlQuery q = prepare(sql);
+    for (int i = 0; i < args.size(); ++i)
+        q.bindValue(i, args.at(i));
+    if (!q.exec())
+        throw DbError(errorText(q));
+    return q;
+}
+
+int TDM_frm::ExecuteSQL(const QString &sql, const QVariantMap &params) const
+{
+    if (sql.trimmed().isEmpty())
+        return 0;
+    QSqlQuery q = OpenQuery(sql, params);
+    return q.numRowsAffected();
+}
+
+std::unique_ptr<QSqlQueryModel> TDM_frm::OpenDataSet(const QString &sql, const QVariantMap &params) const
+{
+    QSqlQuery q = OpenQuery(sql, params);
+    auto model = std::make_unique<QSqlQueryModel>();
+    model->setQuery(std::move(q));
+    if (model->lastError().isValid())
+        throw DbError(model->lastError().text());
+    return model;
+}
+
+QVariant TDM_frm::scalar(const QString &sql, const QVariantMap &params) const
+{
+    QSqlQuery q = OpenQuery(sql, params);
+    return q.next() ? q.value(0) : QVariant();
+}
+
+QString TDM_frm::ColumnValueList(const QString &column, const QString &table, const QString &tail,
+                                 bool distinct, const QVariantMap &params) const
+{
+    QString sql = QStringLiteral("SELECT ");
+    if (distinct)
+        sql += QStringLiteral(" DISTINCT ");
+    sql += column + QStringLiteral(" FROM ") + table + QLatin1Char(' ') + tail;
+    QSqlQuery q = OpenQuery(sql, params);
+    QStringList values;
+    while (q.next()) {
+        const QString v = q.value(0).toString();
+        if (!v.isEmpty())
+            values << v;
+    }
+    return values.join(QLatin1Char('\n'));
+}
+
+// The largest counter of the series is found numerically over the values
+// whose tail is all digits, so a series past 999999 keeps growing and a
+// stray hand-typed code does not break numbering.
+QString TDM_frm::nextNumber(const QString &field, const QString &table, const QString &prefix) const
+{
+    const QString col = quoteIdentifier(field);
+    const QString sql = QStringLiteral(
+        "SELECT MAX(CAST(substr(%1, :start) AS INTEGER)) FROM %2"
+        " WHERE %1 >= :lo AND %1 < :hi AND substr(%1, :start) <> ''"
+        " AND substr(%1, :start) NOT GLOB '*[^0-9]*'")
+        .arg(col, quoteIdentifier(table));
+    const QVariant max = scalar(sql, {{QStringLiteral("start"), int(prefix.size()) + 1},
+                                      {QStringLiteral("lo"), prefix},
+                                      {QStringLiteral("hi"), prefix + QLatin1Char('~')}});
+    const qlonglong next = (max.isNull() ? 0 : max.toLongLong()) + 1;
+    return prefix + QStringLiteral("%1").arg(next, 6, 10, QLatin1Char('0'));
+}
+
+QString TDM_frm::NextCode(const QString &field, const QString &table, const QString &prefix) const
+{
+    return nextNumber(field, table, prefix);
+}
+
+QString TDM_frm::NextDocumentNumber(const QString &field, const QString &table, const QString &prefix) const
+{
+    return nextNumber(field, table, prefix + today().toString(QStringLiteral("yyMMdd")));
+}
+
+void TDM_frm::FilterByKeyword(KeywordFilterModel &model, const QString &keyword)
+{
+    model.setKeyword(keyword);
+}
+
+bool TDM_frm::IsNumeric(const QString &text)
+{
+    if (text.isEmpty())
+        return false;
+    bool ok = false;
+    const double v = QLocale::c().toDouble(text.trimmed(), &ok);
+    return ok && std::isfinite(v);
+}
+
+QString TDM_frm::TodayText(const QDate &date)
+{
+    return QStringLiteral("%1年%2月%3日").arg(date.year()).arg(date.month()).arg(date.day());
+}
+
+QString TDM_frm::CapitalAmount(Money amount)
+{
+    static const QString digits[] = {
+        QStringLiteral("零"), QStringLiteral("壹"), QStringLiteral("贰"), QStringLiteral("叁"),
+        QStringLiteral("肆"), QStringLiteral("伍"), QStringLiteral("陆"), QStringLiteral("柒"),
+        QStringLiteral("捌"), QStringLiteral("玖")};
+    // Units from position -2 (分) to 11.
+    static const QString units[] = {
+        QStringLiteral("分"), QStringLiteral("角"), QStringLiteral("元"), QStringLiteral("拾"),
+        QStringLiteral("佰"), QStringLiteral("千"), QStringLiteral("万"), QStringLiteral("拾"),
+        QStringLiteral("佰"), QStringLiteral("千"), QStringLiteral("亿"), QStringLiteral("十"),
+        QStringLiteral("佰"), QStringLiteral("千")};
+    if (amount.isNegative())
+        return QString();
+    const QString text = amount.toString(2);
+    QString result;
+    int k = 0;
+    for (qsizetype i = text.size() - 1; i >= 0; --i) {
+        const QChar c = text.at(i);
+        if (c == QLatin1Char('.'))
+            continue;
+        if (k >= int(std::size(units)))
+            return QString();
+        result.prepend(digits[c.digitValue()] + units[k]);
+        ++k;
+    }
+    return result;
+}
+
+void TDM_frm::OffsetCustomerAccount(const QString &customerCode) const
+{
+    QSqlQuery q = OpenQuery(QStringLiteral("select jieyujine, quankuanjine from zhuangwu\n"
+                                           "where unitbianhao=:unitbianhao"),
+                            {{QStringLiteral("unitbianhao"), customerCode}});
+    if (!q.next())
+        return;
+    const Money a = Money::fromVariant(q.value(0));
+    const Money b = Money::fromVariant(q.value(1));
+    q.finish();
+    if (!(a > Money() && b > Money()))
+        return;
+    const Money c = (a - b).abs();
+    Money balance, debt;
+    if (a > b)
+        balance = c;
+    else if (a < b)
+        debt = c;
+    ExecuteSQL(QStringLiteral("update zhuangwu set jieyujine=:jieyujine,quankuanjine=:quankuanjine,leibie=:leibie\n"
+                              "where unitbianhao=:unitbianhao"),
+               {{QStringLiteral("jieyujine"), balance.toDouble()},
+                {QStringLiteral("quankuanjine"), debt.toDouble()},
+                {QStringLiteral("leibie"), QStringLiteral("客户")},
+                {QStringLiteral("unitbianhao"), customerCode}});
+}
+
+void TDM_frm::RemoveSettledAccount() const
+{
+    // Amounts are compared rounded to the currency precision: an account
+    // netted to 1e-12 by floating point is settled too.
+    const QVariant code = scalar(QStringLiteral(
+        "select unitbianhao from zhuangwu\n"
+        "where round(coalesce(jieyujine,0),4)=0 and round(coalesce(quankuanjine,0),4)=0 limit 1"));
+    if (!code.isValid())
+        return;
+    if (code.isNull())
+        ExecuteSQL(QStringLiteral("delete from zhuangwu where unitbianhao is null"
+                                  " and round(coalesce(jieyujine,0),4)=0 and round(coalesce(quankuanjine,0),4)=0"));
+    else
+        ExecuteSQL(QStringLiteral("delete from zhuangwu\nwhere unitbianhao=:unitbianhao"),
+                   {{QStringLiteral("unitbianhao"), code}});
+}
+
+void TDM_frm::EnsureDefaultCustomer() const
+{
+    Transaction tx(*this);
+    const QVariant found = scalar(QStringLiteral("select 1 from khinfo where [客户名称]=:mc"),
+                                  {{QStringLiteral("mc"), QStringLiteral("普通客户")}});
+    if (found.isValid())
+        return;
+    ExecuteSQL(QStringLiteral("insert into khinfo ([编号],[客户名称],[客户名称拼音间码],[联系电话],[手机号码],[其他联系方式],[备注])"
+                              " values (:bianhao,:mc,:py,:lxdh,:sjhm,:qtlxfs,:bz)"),
+               {{QStringLiteral("bianhao"), NextCode(QStringLiteral("编号"), QStringLiteral("khinfo"), QStringLiteral("KH"))},
+                {QStringLiteral("mc"), QStringLiteral("普通客户")},
+                {QStringLiteral("py"), QStringLiteral("ptkh")},
+                {QStringLiteral("lxdh"), QString()},
+                {QStringLiteral("sjhm"), QString()},
+                {QStringLiteral("qtlxfs"), QString()},
+                {QStringLiteral("bz"), QString()}});
+    tx.commit();
+}
+
+void TDM_frm::UpdateAvgPrice(const QString &goodsCode, double quantity, Money price) const
+{
+    QSqlQuery q = OpenQuery(QStringLiteral("select AvgPrice, kucun from spinfo where bianhao = :b"),
+                            {{QStringLiteral("b"), goodsCode}});
+    if (!q.next())
+        return;
+    const Money average = Money::fromVariant(q.value(0));
+    const double stock = std::fabs(q.value(1).toDouble());
+    q.finish();
+    const Money unitPrice = price.rounded(2);
+    Money result;
+    if (average.isZero()) {
+        result = unitPrice;
+    } else {
+        const double denominator = stock + quantity;
+        if (std::fabs(denominator) < 1e-9)
+            throw DbError(QStringLiteral("无法计算产品 %1 的平均进价：库存数量与进货数量之和为零").arg(goodsCode));
+        result = Money::fromDouble((average.toDouble() * stock + unitPrice.toDouble() * quantity) / denominator);
+    }
+    ExecuteSQL(QStringLiteral("UPDATE spinfo SET AvgPrice = :avg where bianhao = :b"),
+               {{QStringLiteral("avg"), result.toDouble()}, {QStringLiteral("b"), goodsCode}});
+}
+
+void TDM_frm::InitAvgPriceFromLastPurchase() const
+{
+    ExecuteSQL(QStringLiteral(
+        "UPDATE spinfo SET AvgPrice = round((select jtjg from InOut where cpbh = spinfo.bianhao"
+        " order by riqi desc, ID desc limit 1), 2)"
+        " WHERE (AvgPrice is null or AvgPrice = 0)"
+        " AND EXISTS (select 1 from InOut where cpbh = spinfo.bianhao)"));
+}
+
+bool TDM_frm::BarcodeExists(const QString &barcode) const
+{
+    const QString code = barcode.trimmed();
+    if (code.isEmpty())
+        return false;
+    return scalar(QStringLiteral("select count(*) from spinfo where tiaoxingma = :t"),
+                  {{QStringLiteral("t"), code}}).toLongLong() > 0;
+}
+
+QString TDM_frm::GoodsCodeByBarcode(const QString &barcode) const
+{
+    const QVariant v = scalar(QStringLiteral("Select bianhao from spinfo where tiaoxingma = :t limit 1"),
+                              {{QStringLiteral("t"), barcode}});
+    return v.isValid() ? v.toString() : QString();
+}
+
+void TDM_frm::AddPosCustomerGroups() const
+{
+    Transaction tx(*this);
+    const int m = scalar(QStringLiteral("select max(ID) from posCustomer")).toInt();
+    QSqlQuery q = prepare(QStringLiteral("Insert into posCustomer (ID, Name, IsUsed) Values (:id, :name, 0)"));
+    for (int i = m + 1; i <= m + 101; ++i) {
+        q.bindValue(QStringLiteral(":id"), i);
+        q.bindValue(QStringLiteral(":name"), QStringLiteral("第%1组").arg(i));
+        if (!q.exec())
+            throw DbError(errorText(q));
+    }
+    tx.commit();
+}
+
+void TDM_frm::ShowError(const QString &text) const
+{
+    m_dialogs.warning(text, QStringLiteral("※※错误 :-)"));
+}
+
+// ---------------------------------------------------------------------------
+
+Transaction::Transaction(const TDM_frm &dm)
+    : m_dm(const_cast<TDM_frm &>(dm))
+{
+    if (m_dm.m_txDepth == 0) {
+        QSqlQuery q(m_dm.db());
+        if (!q.exec(QStringLiteral("BEGIN IMMEDIATE")))
+            throw DbError(errorText(q));
+        m_dm.m_rollbackOnly = false;
+    }
+    ++m_dm.m_txDepth;
+}
+
+void Transaction::commit()
+{
+    if (m_done)
+        return;
+    if (m_dm.m_txDepth == 1) {
+        if (m_dm.m_rollbackOnly)
+            throw DbError(QStringLiteral("事务中的一步失败，所有修改已撤销"));
+        QSqlQuery q(m_dm.db());
+        if (!q.exec(QStringLiteral("COMMIT")))
+            throw DbError(errorText(q));
+    }
+    m_done = true;
+    --m_dm.m_txDepth;
+}
+
+Transaction::~Transaction()
+{
+    if (m_done)
+        return;
+    --m_dm.m_txDepth;
+    if (m_dm.m_txDepth == 0) {
+        QSqlQuery q(m_dm.db());
+        q.exec(QStringLiteral("ROLLBACK"));
+        m_dm.m_rollbackOnly = false;
+    } else {
+        m_dm.m_rollbackOnly = true;
+    }
+}

@@ -1,0 +1,123 @@
+#pragma once
+
+#include "util/Money.h"
+
+#include <QDate>
+#include <QObject>
+#include <QSqlDatabase>
+#include <QSqlQuery>
+#include <QSqlQueryModel>
+#include <QString>
+#include <QVariantList>
+#include <QVariantMap>
+#include <memory>
+
+class Dialogs;
+class KeywordFilterModel;
+
+// The data module: owns the one connection of the program, the context
+// values every screen reads, and the shared data services.
+class TDM_frm : public QObject
+{
+    Q_OBJECT
+
+public:
+    TDM_frm(const QString &homeDir, Dialogs &dialogs, QObject *parent = nullptr);
+    ~TDM_frm() override;
+
+    // --- files and connection -------------------------------------------
+    QString homeDir() const { return m_homeDir; }
+    QString userDatabasePath() const;
+    QString sampleDatabasePath() const;
+    QString databasePath() const { return m_databasePath; }
+
+    // Opens the user database; a failure is shown and false returned (start-up
+    // goes on and every later step reports its own error).
+    bool openUserDatabase();
+    // Opens (or, when the file is missing, creates) the given database file.
+    // Throws DbError.
+    void connectTo(const QString &path);
+    void close();
+    bool isOpen() const;
+    QSqlDatabase db() const;
+    Dialogs &dialogs() const { return m_dialogs; }
+
+    // The date "today" of every service; tests pin it.
+    QDate today() const { return m_today.isValid() ? m_today : QDate::currentDate(); }
+    void setToday(const QDate &date) { m_today = date; }
+
+    // --- context values ---------------------------------------------------
+    QString UserUnitName;
+    QString CurrentUserCode;
+    QString CurrentUserName;
+    QString CurrentUserRole;
+    QString DefaultCustomerCode;
+    QString DefaultCustomerName;
+    QString SalesDocumentMode;   // "销售" or "维修"
+    Money LastAmountReceived;
+
+    // --- queries and statements (values are always bound) -----------------
+    // Runs a read query; the result is positioned before its first row.
+    QSqlQuery OpenQuery(const QString &sql, const QVariantMap &params = {}) const;
+    // Same with positional `?` placeholders.
+    QSqlQuery OpenQueryFmt(const QString &sql, const QVariantList &args) const;
+    // Executes one statement; a blank text does nothing. Returns rows affected.
+    int ExecuteSQL(const QString &sql, const QVariantMap &params = {}) const;
+    // A result set owned by the caller, fetched as it is read.
+    std::unique_ptr<QSqlQueryModel> OpenDataSet(const QString &sql, const QVariantMap &params = {}) const;
+    // First column of the first row, or an invalid QVariant when there is none.
+    QVariant scalar(const QString &sql, const QVariantMap &params = {}) const;
+
+    QString ColumnValueList(const QString &column, const QString &table, const QString &tail,
+                            bool distinct, const QVariantMap &params = {}) const;
+
+    // --- numbering ----------------------------------------------------------
+    // Call inside the write transaction of the row that stores the result.
+    QString NextCode(const QString &field, const QString &table, const QString &prefix) const;
+    QString NextDocumentNumber(const QString &field, const QString &table, const QString &prefix) const;
+
+    // --- small services -----------------------------------------------------
+    static void FilterByKeyword(KeywordFilterModel &model, const QString &keyword);
+    static bool IsNumeric(const QString &text);
+    static QString TodayText(const QDate &date);
+    QString TodayText() const { return TodayText(today()); }
+    // Chinese capital numerals; empty for a negative amount or one of 10^12 or more.
+    static QString CapitalAmount(Money amount);
+
+    // --- customer accounts --------------------------------------------------
+    void OffsetCustomerAccount(const QString &customerCode) const;
+    void RemoveSettledAccount() const;
+    void EnsureDefaultCustomer() const;
+
+    // --- goods --------------------------------------------------------------
+    void UpdateAvgPrice(const QString &goodsCode, double quantity, Money price) const;
+    void InitAvgPriceFromLastPurchase() const;
+    bool BarcodeExists(const QString &barcode) const;
+    QString GoodsCodeByBarcode(const QString &barcode) const;
+
+    // --- names --------------------------------------------------------------
+    // Pinyin initials of a name: the quick-search code of master data.
+    QString PinyinInitials(const QString &name) const;
+
+    // --- point of sale ------------------------------------------------------
+    void AddPosCustomerGroups() const;
+
+    void ShowError(const QString &text) const;
+
+    // Transaction nesting used by Transaction; see Transaction.h.
+    int transactionDepth() const { return m_txDepth; }
+
+private:
+    friend class Transaction;
+    void afterConnect();
+    QSqlQuery prepare(const QString &sql) const;
+    QString nextNumber(const QString &field, const QString &table, const QString &prefix) const;
+
+    QString m_homeDir;
+    Dialogs &m_dialogs;
+    QString m_connectionName;
+    QString m_databasePath;
+    QDate m_today;
+    int m_txDepth = 0;
+    bool m_rollbackOnly = false;
+};
