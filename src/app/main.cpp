@@ -1,5 +1,6 @@
 #include "app/Branding.h"
 #include "app/HomeFolder.h"
+#include "app/Startup.h"
 #include "app/ui/Tmain_frm.h"
 #include "app/ui/Twelcome_frm.h"
 #include "data/TDM_frm.h"
@@ -60,21 +61,12 @@ int main(int argc, char *argv[])
 
     QtDialogs dialogs;
     const QString home = QDir::cleanPath(QFileInfo(parser.value(homeOption)).absoluteFilePath());
-    QString error;
-    if (!HomeFolder::prepare(home, HomeFolder::shippedDefaultsPath(), &error)) {
-        dialogs.error(error);
-        return 2;
-    }
+    StartupResult startup = prepareStartup(home, HomeFolder::shippedDefaultsPath(), dialogs);
+    if (!startup.branding)
+        return startup.exitCode;
+    const Branding &branding = *startup.branding;
     // Files beside the program are found relative to the home folder.
     QDir::setCurrent(home);
-
-    Branding branding;
-    try {
-        branding = LoadBranding(home);
-    } catch (const BrandingError &e) {
-        dialogs.error(fatalBrandingMessage(e.text()));
-        return 34;
-    }
 
     auto splash = std::make_unique<Twelcome_frm>(branding.AboutPicture);
     splash->show();
