@@ -173,7 +173,17 @@ int TDM_frm::ExecuteSQL(const QString &sql, const QVariantMap &params) const
 
 std::unique_ptr<QSqlQueryModel> TDM_frm::OpenDataSet(const QString &sql, const QVariantMap &params) const
 {
-    QSqlQuery q = OpenQuery(sql, params);
+    QSqlDatabase d = db();
+    if (!d.isOpen())
+        throw DbError(QStringLiteral("数据库没有打开"));
+    // A model needs a scrollable query; it fetches rows as the view asks.
+    QSqlQuery q(d);
+    if (!q.prepare(sql))
+        throw DbError(errorText(q));
+    for (auto it = params.cbegin(); it != params.cend(); ++it)
+        q.bindValue(it.key().startsWith(QLatin1Char(':')) ? it.key() : QLatin1Char(':') + it.key(), it.value());
+    if (!q.exec())
+        throw DbError(errorText(q));
     auto model = std::make_unique<QSqlQueryModel>();
     model->setQuery(std::move(q));
     if (model->lastError().isValid())

@@ -32,6 +32,7 @@ private Q_SLOTS:
     void addPosCustomerGroups();
     void barcodeServices();
     void columnValueList();
+    void openDataSet();
     void isNumeric_data();
     void isNumeric();
     void todayText();
@@ -302,6 +303,20 @@ void TestTDM_frm::columnValueList()
     expected.sort();
     QCOMPARE(distinct, expected);
     QCOMPARE(shop.dm->ColumnValueList("weixiuxiangmu", "xf", "where 0", false), QString());
+}
+
+void TestTDM_frm::openDataSet()
+{
+    TestShop shop;
+    for (int i = 1; i <= 300; ++i)
+        shop.addGoods(QString("CP%1").arg(i, 6, 10, QChar('0')), "笔");
+    auto model = shop.dm->OpenDataSet("select bianhao, mingcheng from spinfo where mingcheng = :m order by bianhao",
+                                      {{"m", "笔"}});
+    while (model->canFetchMore())
+        model->fetchMore();
+    QCOMPARE(model->rowCount(), 300);
+    QCOMPARE(model->index(299, 0).data().toString(), QString("CP000300"));
+    QVERIFY_THROWS_EXCEPTION(DbError, shop.dm->OpenDataSet("select nothing from nowhere"));
 }
 
 void TestTDM_frm::isNumeric_data()
