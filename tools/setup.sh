@@ -24,4 +24,7 @@ BUILD_TYPE="${BUILD_TYPE:-RelWithDebInfo}"
 if [ ! -f build/build.ninja ]; then
   cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE="$BUILD_TYPE"
 fi
+# Ninja's automoc stamp does not notice a new Q_OBJECT header picked up by the
+# source globs; dropping the stamps makes automoc rescan (cheap, nothing else rebuilds).
+find build -path '*_autogen/timestamp' -delete 2>/dev/null || true
 cmake --build build -j "$(nproc)"
