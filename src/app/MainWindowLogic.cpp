@@ -49,8 +49,12 @@ void MainWindowLogic::prepareDatabase()
 bool MainWindowLogic::readCompanyName()
 {
     QSqlQuery q = m_dm.OpenQuery(QStringLiteral("select UserunitName from userunit order by ID limit 1"));
-    if (!q.next())
+    if (!q.next()) {
+        // After a switch to a database without a company, reports must not
+        // carry the other database's name.
+        m_dm.UserUnitName.clear();
         return false;
+    }
     m_dm.UserUnitName = q.value(0).toString();
     return true;
 }

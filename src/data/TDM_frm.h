@@ -119,8 +119,8 @@ public:
 
     // The permission editor is a screen: the ui layer sets it here, so that
     // logic can open it. Returns true when the editor was confirmed.
-    using PermissionEditor = std::function<bool(int staffId, const QString &staffName)>;
-    void setPermissionEditor(PermissionEditor editor) { m_permissionEditor = std::move(editor); }
+    using PermissionEditorHook = std::function<bool(int staffId, const QString &staffName)>;
+    void setPermissionEditor(PermissionEditorHook editor) { m_permissionEditor = std::move(editor); }
     bool EditUserPermissions(int staffId, const QString &staffName) const;
 
     // The role rule: the category "普通职员" may not print, delete documents
@@ -148,5 +148,5 @@ private:
     int m_txDepth = 0;
     bool m_rollbackOnly = false;
     TPromisManger m_promisManger;
-    PermissionEditor m_permissionEditor;
+    PermissionEditorHook m_permissionEditor;
 };

@@ -59,6 +59,8 @@ private Q_SLOTS:
             steps << QStringLiteral("login");
             return true;
         };
+        // As after a switch from a database that has a company name.
+        shop.dm->UserUnitName = QStringLiteral("别的店");
         QCOMPARE(logic.runStartupSequence(s, true), Startup::Ready);
         QCOMPARE(steps, (QStringList{QStringLiteral("company"), QStringLiteral("login")}));
         QCOMPARE(shop.value(QStringLiteral("select [客户名称] || '/' || [客户名称拼音间码] from khinfo where [编号] = 'KH000001'")).toString(),

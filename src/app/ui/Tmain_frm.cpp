@@ -41,11 +41,7 @@ Tmain_frm::Tmain_frm(const Branding &branding, Dialogs &dialogs, QWidget *parent
     resize(1280, 800);
 }
 
-Tmain_frm::~Tmain_frm()
-{
-    if (m_dm)
-        m_dm->setPermissionEditor({});
-}
+Tmain_frm::~Tmain_frm() = default;
 
 void Tmain_frm::setDataModule(TDM_frm *dm)
 {

@@ -20,7 +20,7 @@ Tnote_frm::Tnote_frm(const QString &homeDir, Dialogs &dialogs, QWidget *parent)
 {
     setWindowTitle(tr("便签"));
     auto *layout = new QVBoxLayout(this);
-    layout->setContentsMargins(6, 0, 6, 0);
+    layout->setContentsMargins(8, 4, 8, 0);
     layout->setSpacing(4);
 
     auto *bar = new QMenuBar(this);
