@@ -17,6 +17,16 @@ void GridFilterModel::setColumnFilter(int sourceColumn, const QString &condition
     invalidateFilter();
 }
 
+void GridFilterModel::setRowFilter(RowFilter filter)
+{
+    m_rowFilter = std::move(filter);
+    if (QAbstractItemModel *src = sourceModel()) {
+        while (m_rowFilter && src->canFetchMore(QModelIndex()))
+            src->fetchMore(QModelIndex());
+    }
+    invalidateFilter();
+}
+
 void GridFilterModel::clearColumnFilters()
 {
     if (m_conditions.isEmpty())
@@ -58,6 +68,8 @@ bool GridFilterModel::filterAcceptsRow(int sourceRow, const QModelIndex &sourceP
     if (!KeywordFilterModel::filterAcceptsRow(sourceRow, sourceParent))
         return false;
     const QAbstractItemModel *src = sourceModel();
+    if (m_rowFilter && !m_rowFilter(*src, sourceRow))
+        return false;
     for (auto it = m_conditions.cbegin(); it != m_conditions.cend(); ++it) {
         const QVariant v = src->data(src->index(sourceRow, it.key(), sourceParent), Qt::EditRole);
         if (!matches(v, it.value()))

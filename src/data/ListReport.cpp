@@ -345,10 +345,12 @@ private:
                 p.setPen(QPen(Qt::black, m.mm(0.2)));
                 p.drawRect(rect);
             }
-            // Wrapped text starts at the top of its box, like the label beside it.
-            const int flags = int(o.align) | (o.wrap ? Qt::AlignTop | Qt::TextWordWrap : Qt::AlignVCenter);
+            // Wrapped text starts at the top of its box unless told otherwise.
+            const Qt::Alignment valign = o.valign ? o.valign : (o.wrap ? Qt::AlignTop : Qt::AlignVCenter);
+            const int flags = int(o.align | valign) | (o.wrap ? Qt::TextWordWrap : 0);
+            const double inset = o.frame ? pad : 0;
             p.setPen(Qt::black);
-            p.drawText(rect.adjusted(o.frame ? pad : 0, 0, o.frame ? -pad : 0, 0), flags, shown);
+            p.drawText(rect.adjusted(inset, inset / 2, -inset, -inset / 2), flags, shown);
         }
     }
 

@@ -69,6 +69,21 @@ struct Reader
         return fallback;
     }
 
+    Qt::Alignment verticalAlignment(const QJsonObject &o, const QString &where)
+    {
+        const QString a = text(o, "valign", where).toLower();
+        if (a.isEmpty())
+            return {};
+        if (a == QLatin1String("top"))
+            return Qt::AlignTop;
+        if (a == QLatin1String("center"))
+            return Qt::AlignVCenter;
+        if (a == QLatin1String("bottom"))
+            return Qt::AlignBottom;
+        fail(where + QStringLiteral(".valign"), QStringLiteral("应为 top、center 或 bottom"));
+        return {};
+    }
+
     ReportFont font(const QJsonObject &parent, const QString &where)
     {
         ReportFont f;
@@ -129,6 +144,7 @@ struct Reader
             obj.width = number(oo, "width", 0, w);
             obj.height = number(oo, "height", 0, w);
             obj.align = alignment(oo, w, Qt::AlignLeft);
+            obj.valign = verticalAlignment(oo, w);
             obj.font = font(oo, w);
             obj.frame = boolean(oo, "frame", false, w);
             obj.wrap = boolean(oo, "wrap", false, w);

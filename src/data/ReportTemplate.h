@@ -31,6 +31,7 @@ struct ReportObject
     double width = 0;        // 0: to the right edge of the printable area
     double height = 0;       // 0: one line of the object's font
     Qt::Alignment align = Qt::AlignLeft;
+    Qt::Alignment valign;    // empty: centred, or top for wrapped text
     ReportFont font;
     bool frame = false;      // a box around the object
     bool wrap = false;       // wrap long text inside the box

@@ -44,6 +44,7 @@ private Q_SLOTS:
     void columnFilter_data();
     void columnFilter();
     void sortingUsesSignedValues();
+    void screenRowFilterCombinesWithSearch();
 };
 
 void TestGridModel::format_data()
@@ -218,6 +219,29 @@ void TestGridModel::sortingUsesSignedValues()
     QCOMPARE(model.index(3, 0).data().toString(), QString("铅笔"));
     model.sort(1, Qt::DescendingOrder);
     QCOMPARE(model.index(0, 0).data().toString(), QString("铅笔"));
+}
+
+void TestGridModel::screenRowFilterCombinesWithSearch()
+{
+    auto src = sales();
+    GridFilterModel filter;
+    filter.setSourceModel(src.get());
+    GridModel model;
+    model.setSourceModel(&filter);
+    model.setColumns({GridColumn("产品名称").count()});
+    // As a category tree would: only some codes.
+    filter.setRowFilter([](const QAbstractItemModel &m, int row) {
+        return m.index(row, 0).data().toString() <= "CP000002";
+    });
+    QCOMPARE(model.rowCount(), 2);
+    QCOMPARE(model.footerText(0), QString("2"));
+    filter.setKeyword("橡皮");
+    QCOMPARE(model.rowCount(), 1);
+    // A keyword found in no row of the category leaves the category's rows.
+    filter.setKeyword("直尺");
+    QCOMPARE(model.rowCount(), 2);
+    filter.setRowFilter({});
+    QCOMPARE(model.rowCount(), 4);
 }
 
 QTEST_GUILESS_MAIN(TestGridModel)

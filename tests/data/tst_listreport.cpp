@@ -213,6 +213,9 @@ void TestListReport::brokenTemplateIsReported_data()
     QTest::newRow("negative position")
         << QByteArray("{\"format\": \"stationer-report\", \"header\": {\"objects\": [{\"name\": \"Memo16\", \"x\": -3}]}}")
         << "header.objects[0].x";
+    QTest::newRow("bad vertical alignment")
+        << QByteArray("{\"format\": \"stationer-report\", \"summary\": {\"objects\": [{\"text\": \"a\", \"valign\": \"middle\"}]}}")
+        << "summary.objects[0].valign";
 }
 
 void TestListReport::brokenTemplateIsReported()
