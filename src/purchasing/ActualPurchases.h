@@ -1,0 +1,46 @@
+#pragma once
+
+#include "data/DateRange.h"
+#include "data/GridColumn.h"
+
+#include <QList>
+#include <QSet>
+#include <QString>
+#include <memory>
+#include <optional>
+
+class QSqlQueryModel;
+class TDM_frm;
+
+// "实际进货": per goods the purchased quantity, the quantity returned to
+// suppliers and the difference. Each query rebuilds the connection's work
+// table temp_inout from the movements of the period and lists its sums.
+class ActualPurchases
+{
+public:
+    explicit ActualPurchases(const TDM_frm &dm);
+
+    // The goods of these categories only; nullopt: every category.
+    void setCategories(const std::optional<QSet<QString>> &keys) { m_categories = keys; }
+
+    // Empties temp_inout and fills it with one row per goods and kind:
+    // (code, sum, sum, 0) for purchases, (code, -sum, 0, sum) for returns.
+    // Throws DbError.
+    void fillWorkTable(const DateRange &range) const;
+
+    // Fills the work table, then lists it in code order. Throws DbError.
+    std::unique_ptr<QSqlQueryModel> list(const DateRange &range) const;
+    // Fills the work table, then lists the goods ranked 1 to 10 by actual
+    // quantity, ties at the tenth place included. Throws DbError.
+    std::unique_ptr<QSqlQueryModel> top(const DateRange &range) const;
+
+    static QList<GridColumn> columns();
+    static QString chartTitle() { return QStringLiteral("公司实际进货前10名示意图"); }
+
+private:
+    QString listStatement() const;
+    QVariantMap listParams() const;
+
+    const TDM_frm &m_dm;
+    std::optional<QSet<QString>> m_categories;
+};

@@ -1,0 +1,252 @@
+#include "purchasing/PurchaseLists.h"
+
+#include "data/DbError.h"
+#include "data/TDM_frm.h"
+#include "data/Transaction.h"
+#include "purchasing/PurchaseRanking.h"
+#include "purchasing/StockQuery.h"
+#include "util/Dialogs.h"
+
+#include <QSqlQuery>
+#include <QSqlQueryModel>
+#include <QStringList>
+
+namespace {
+
+GoodsDescription describe(const QSqlQuery &q)
+{
+    auto text = [&q](const char *field) { return q.value(QString::fromUtf8(field)).toString(); };
+    return {text("bianhao"), text("mingcheng"), text("xinghao"), text("guige"), text("miaoshu"), text("tiaoxingma")};
+}
+
+const QString goodsColumns = QStringLiteral("bianhao, mingcheng, xinghao, guige, miaoshu, tiaoxingma");
+
+}
+
+QString GoodsDescription::lines() const
+{
+    return QStringList{name, model, spec, description}.join(QLatin1Char('\n'));
+}
+
+PurchaseLists::PurchaseLists(const TDM_frm &dm, MovementKind kind)
+    : m_dm(dm)
+    , m_kind(kind)
+{
+}
+
+// --- summary ------------------------------------------------------------------
+
+QString PurchaseLists::summaryStatement(const DateRange &range) const
+{
+    // The lines are summed per goods first and the goods' columns joined to
+    // the sums, so the grouping works on codes instead of on every text
+    // column of the goods.
+    return QStringLiteral(
+               "SELECT spinfo.bianhao AS 编号, spinfo.mingcheng AS 产品名称, spinfo.tiaoxingma AS 条形码,"
+               " spinfo.xinghao AS 型号, spinfo.guige AS 规格, spinfo.miaoshu AS 描述, moved.quantity AS %1"
+               " FROM (SELECT cpbh, TOTAL(shuliang) AS quantity FROM inout WHERE leibei = :lb%2 GROUP BY cpbh) AS moved"
+               " JOIN spinfo ON spinfo.bianhao = moved.cpbh")
+        .arg(texts().quantityField, range.andCondition(QStringLiteral("riqi")));
+}
+
+QVariantMap PurchaseLists::summaryParams(const DateRange &range) const
+{
+    QVariantMap p = range.params();
+    p.insert(QStringLiteral("lb"), texts().leibei);
+    return p;
+}
+
+std::unique_ptr<QSqlQueryModel> PurchaseLists::summary(const DateRange &range) const
+{
+    const QString sql = QStringLiteral("SELECT rows_of_goods.*, TOTAL(rows_of_goods.%1) OVER () AS %2 FROM (%3)"
+                                       " AS rows_of_goods ORDER BY rows_of_goods.编号")
+                            .arg(texts().quantityField, footerQuantityField(), summaryStatement(range));
+    return m_dm.OpenDataSet(sql, summaryParams(range));
+}
+
+std::unique_ptr<QSqlQueryModel> PurchaseLists::summaryTop(const DateRange &range) const
+{
+    return m_dm.OpenDataSet(PurchaseRanking::topStatement(summaryStatement(range), texts().quantityField,
+                                                          QStringLiteral("编号")),
+                            summaryParams(range));
+}
+
+QList<GridColumn> PurchaseLists::summaryColumns() const
+{
+    return {GridColumn(QStringLiteral("编号")),
+            GridColumn(QStringLiteral("产品名称")).footerLabel(QStringLiteral("合计：")),
+            GridColumn(QStringLiteral("条形码")),
+            GridColumn(QStringLiteral("型号")),
+            GridColumn(QStringLiteral("规格")),
+            GridColumn(QStringLiteral("描述")),
+            GridColumn(texts().quantityField).sum()};
+}
+
+// --- lines of one goods ---------------------------------------------------------
+
+std::optional<GoodsDescription> PurchaseLists::goods(const QString &code) const
+{
+    QSqlQuery q = m_dm.OpenQuery(QStringLiteral("SELECT ") + goodsColumns
+                                     + QStringLiteral(" FROM spinfo WHERE bianhao = :bianhao"),
+                                 {{QStringLiteral("bianhao"), code}});
+    if (!q.next())
+        return std::nullopt;
+    return describe(q);
+}
+
+std::optional<GoodsDescription> PurchaseLists::countedGoodsByBarcode(const QString &barcode) const
+{
+    QSqlQuery q = m_dm.OpenQuery(QStringLiteral("SELECT ") + goodsColumns
+                                     + QStringLiteral(" FROM spinfo WHERE tiaoxingma = :tiaoxingma AND cptype = :cptype"),
+                                 {{QStringLiteral("tiaoxingma"), barcode.trimmed()},
+                                  {QStringLiteral("cptype"), StockQuery::countedKind()}});
+    if (barcode.trimmed().isEmpty() || !q.next()) {
+        m_dm.dialogs().warning(
+            QStringLiteral("对不起，没有该条形码的产品或者该产品是“不计库存产品”，请重新输入。"));
+        return std::nullopt;
+    }
+    return describe(q);
+}
+
+std::unique_ptr<QSqlQueryModel> PurchaseLists::goodsLines(const QString &code, const DateRange &range) const
+{
+    const QString sql =
+        QStringLiteral("SELECT spinfo.bianhao AS 编号, spinfo.mingcheng AS 产品名称, spinfo.tiaoxingma AS 条形码,"
+                       " spinfo.xinghao AS 型号, spinfo.guige AS 规格, spinfo.miaoshu AS 描述,"
+                       " inout.riqi AS %1, inout.shuliang AS %2"
+                       " FROM inout JOIN spinfo ON spinfo.bianhao = inout.cpbh"
+                       " WHERE inout.leibei = :leibei AND inout.cpbh = :cpbh%3"
+                       " ORDER BY inout.riqi, inout.ID")
+            .arg(texts().dateField, texts().quantityField, range.andCondition(QStringLiteral("inout.riqi")));
+    QVariantMap p = range.params();
+    p.insert(QStringLiteral("leibei"), texts().leibei);
+    p.insert(QStringLiteral("cpbh"), code);
+    return m_dm.OpenDataSet(sql, p);
+}
+
+QList<GridColumn> PurchaseLists::goodsLineColumns() const
+{
+    return {GridColumn(texts().dateField).footerLabel(QStringLiteral("合计：")),
+            GridColumn(texts().quantityField).sum()};
+}
+
+// --- all lines ----------------------------------------------------------------------
+
+std::unique_ptr<QSqlQueryModel> PurchaseLists::lines(const DateRange &range) const
+{
+    // Ordinary staff may not see purchase prices: they are not even read.
+    const bool prices = !m_dm.IsOrdinaryStaff();
+    const QString sql =
+        QStringLiteral("SELECT inout.ID AS %1, spinfo.bianhao, inout.liushuihao AS 流水号, spinfo.mingcheng AS 产品名称,"
+                       " spinfo.xinghao AS 型号, spinfo.guige AS 规格, inout.riqi AS %2, %3 AS %4,"
+                       " inout.shuliang AS %5, %6 AS 总金额"
+                       " FROM inout JOIN spinfo ON spinfo.bianhao = inout.cpbh"
+                       " WHERE inout.leibei = :leibei%7 ORDER BY inout.riqi, inout.ID")
+            .arg(lineIdField(), texts().dateField,
+                 prices ? QStringLiteral("inout.jtjg") : QStringLiteral("NULL"), texts().priceField,
+                 texts().quantityField,
+                 prices ? QStringLiteral("ROUND(inout.jtjg * inout.shuliang, 4)") : QStringLiteral("NULL"),
+                 range.andCondition(QStringLiteral("inout.riqi")));
+    QVariantMap p = range.params();
+    p.insert(QStringLiteral("leibei"), texts().leibei);
+    return m_dm.OpenDataSet(sql, p);
+}
+
+PurchaseLists::LineTotals PurchaseLists::lineTotals(const DateRange &range) const
+{
+    QVariantMap p = range.params();
+    p.insert(QStringLiteral("leibei"), texts().leibei);
+    QSqlQuery q = m_dm.OpenQuery(
+        QStringLiteral("SELECT COUNT(*), TOTAL(inout.shuliang), ROUND(TOTAL(ROUND(inout.jtjg * inout.shuliang, 4)), 4)"
+                       " FROM inout JOIN spinfo ON spinfo.bianhao = inout.cpbh WHERE inout.leibei = :leibei")
+            + range.andCondition(QStringLiteral("inout.riqi")),
+        p);
+    LineTotals t;
+    if (q.next()) {
+        t.lines = q.value(0).toLongLong();
+        t.quantity = q.value(1).toDouble();
+        if (!m_dm.IsOrdinaryStaff())
+            t.amount = Money::fromVariant(q.value(2));
+    }
+    return t;
+}
+
+QVariantMap PurchaseLists::lineFooterValues(const LineTotals &totals) const
+{
+    QVariantMap v{{texts().dateField, totals.lines}, {texts().quantityField, totals.quantity}};
+    if (!m_dm.IsOrdinaryStaff())
+        v.insert(QStringLiteral("总金额"), totals.amount.toDouble());
+    return v;
+}
+
+QList<GridColumn> PurchaseLists::lineColumns() const
+{
+    const bool hidePrices = m_dm.IsOrdinaryStaff();
+    return {GridColumn(QStringLiteral("流水号")),
+            GridColumn(QStringLiteral("产品名称")).footerLabel(QStringLiteral("合计：")),
+            GridColumn(QStringLiteral("型号")),
+            GridColumn(QStringLiteral("规格")),
+            GridColumn(texts().dateField).count(),
+            GridColumn(texts().priceField).amount().hide(hidePrices),
+            GridColumn(texts().quantityField).sum(),
+            GridColumn(QStringLiteral("总金额")).amount().sum().hide(hidePrices)};
+}
+
+QString PurchaseLists::goodsStatusText(const QString &code) const
+{
+    QSqlQuery q = m_dm.OpenQuery(QStringLiteral("select * from spinfo where bianhao=:bianhao"),
+                                 {{QStringLiteral("bianhao"), code}});
+    if (!q.next())
+        return QString();
+    const GoodsDescription g = describe(q);
+    return QStringLiteral("本产品为")
+        + QStringList{g.code, g.name, g.model, g.spec, g.description, g.barcode}.join(QLatin1Char(','));
+}
+
+PurchaseLists::Deletion PurchaseLists::deleteLine(std::optional<qint64> lineId) const
+{
+    Dialogs &dialogs = m_dm.dialogs();
+    if (!m_dm.CheckRoleRule())
+        return Deletion::Refused;
+    if (!lineId) {
+        dialogs.information(texts().nothingToDelete);
+        return Deletion::Refused;
+    }
+    if (!dialogs.question(texts().deleteQuestion, QStringLiteral("询问：要删除吗？")))
+        return Deletion::Cancelled;
+
+    bool gone = false;
+    try {
+        Transaction tx(m_dm);
+        // The quantity is read again under the write lock: the line as it is
+        // stored, not as it was listed.
+        QSqlQuery line = m_dm.OpenQuery(
+            QStringLiteral("SELECT cpbh, COALESCE(shuliang, 0) FROM inout WHERE ID = :id AND leibei = :leibei"),
+            {{QStringLiteral("id"), *lineId}, {QStringLiteral("leibei"), texts().leibei}});
+        if (!line.next()) {
+            gone = true;
+        } else {
+            const QString goods = line.value(0).toString();
+            const double quantity = line.value(1).toDouble();
+            line.finish();
+            // A purchase raised the stock by its quantity, a return lowered it
+            // by the quantity's absolute value: both are undone relative to
+            // the stock as it is now.
+            m_dm.ExecuteSQL(m_kind == MovementKind::Purchase
+                                ? QStringLiteral("UPDATE spinfo SET kucun = kucun - :q WHERE bianhao = :bianhao")
+                                : QStringLiteral("UPDATE spinfo SET kucun = kucun + ABS(:q) WHERE bianhao = :bianhao"),
+                            {{QStringLiteral("q"), quantity}, {QStringLiteral("bianhao"), goods}});
+            m_dm.ExecuteSQL(QStringLiteral("DELETE FROM inout WHERE ID = :id"), {{QStringLiteral("id"), *lineId}});
+            tx.commit();
+        }
+    } catch (const DbError &e) {
+        dialogs.error(QStringLiteral("发生错误: ") + e.message());
+        return Deletion::Failed;
+    }
+    if (gone) {
+        dialogs.warning(QStringLiteral("该明细已经不存在，可能已被删除。"));
+        return Deletion::Failed;
+    }
+    dialogs.information(QStringLiteral("本次删除成功！"));
+    return Deletion::Deleted;
+}

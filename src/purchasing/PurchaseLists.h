@@ -1,0 +1,96 @@
+#pragma once
+
+#include "data/DateRange.h"
+#include "data/GridColumn.h"
+#include "purchasing/MovementKind.h"
+#include "util/Money.h"
+
+#include <QList>
+#include <QString>
+#include <QVariantMap>
+#include <memory>
+#include <optional>
+
+class QSqlQueryModel;
+class TDM_frm;
+
+// A goods as the detail screens describe it.
+struct GoodsDescription
+{
+    QString code;
+    QString name;
+    QString model;
+    QString spec;
+    QString description;
+    QString barcode;
+
+    // 产品名称, 型号, 规格, 描述, one a line.
+    QString lines() const;
+};
+
+// The lists over the stock movements of one kind (purchases or returns to
+// suppliers): the summary by goods, the lines of one goods and the list of
+// all lines, from which a line can be deleted. The purchase and the return
+// screens are the same screens over this class with another kind.
+//
+// A period includes its whole last day.
+class PurchaseLists
+{
+public:
+    PurchaseLists(const TDM_frm &dm, MovementKind kind);
+
+    MovementKind kind() const { return m_kind; }
+    const MovementTexts &texts() const { return MovementTexts::of(m_kind); }
+
+    // --- summary by goods ---------------------------------------------------
+    // One row per goods with its summed quantity, without ORDER BY.
+    QString summaryStatement(const DateRange &range) const;
+    QVariantMap summaryParams(const DateRange &range) const;
+    // The rows in code order; the column `footerQuantityField()` of every
+    // row holds the total of all rows. Throws DbError.
+    std::unique_ptr<QSqlQueryModel> summary(const DateRange &range) const;
+    // "前10名": the goods ranked 1 to 10 by quantity, ties at the tenth
+    // place included. Throws DbError.
+    std::unique_ptr<QSqlQueryModel> summaryTop(const DateRange &range) const;
+    QList<GridColumn> summaryColumns() const;
+    static QString footerQuantityField() { return QStringLiteral("footer_quantity"); }
+
+    // --- lines of one goods -------------------------------------------------
+    // nullopt when there is no such goods. Throws DbError.
+    std::optional<GoodsDescription> goods(const QString &code) const;
+    // "条形码：" of the detail screens: a goods whose stock is counted, by its
+    // trimmed barcode. None: the message is shown and nullopt returned.
+    std::optional<GoodsDescription> countedGoodsByBarcode(const QString &barcode) const;
+    std::unique_ptr<QSqlQueryModel> goodsLines(const QString &code, const DateRange &range) const;
+    QList<GridColumn> goodsLineColumns() const;
+
+    // --- all lines ----------------------------------------------------------
+    // Prices and amounts are left out (NULL) for ordinary staff.
+    std::unique_ptr<QSqlQueryModel> lines(const DateRange &range) const;
+    struct LineTotals
+    {
+        qint64 lines = 0;
+        double quantity = 0;
+        Money amount;
+    };
+    LineTotals lineTotals(const DateRange &range) const;
+    QVariantMap lineFooterValues(const LineTotals &totals) const;
+    // The price and amount columns are hidden for ordinary staff.
+    QList<GridColumn> lineColumns() const;
+    static QString lineIdField() { return QStringLiteral("line_id"); }
+    // The status line of a row: "本产品为" and the goods' code, name, model,
+    // specification, description and barcode. Empty when the goods is gone.
+    QString goodsStatusText(const QString &code) const;
+
+    enum class Deletion { Refused, Cancelled, Deleted, Failed };
+    // "删除单据" on the line with this id (nullopt: the list is empty). The
+    // stock of the goods is moved back by the line's quantity, relative to
+    // what is stored now, and the line deleted, in one transaction; only
+    // that line goes, never the other lines of its document. Every message
+    // is shown here.
+    Deletion deleteLine(std::optional<qint64> lineId) const;
+
+private:
+    const TDM_frm &m_dm;
+    MovementKind m_kind;
+};
