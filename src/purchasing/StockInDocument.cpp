@@ -9,6 +9,7 @@
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QRegularExpression>
+#include <QSqlError>
 #include <QSqlQuery>
 #include <cmath>
 
@@ -250,36 +251,36 @@ bool StockInDocument::postLine(int line)
     return false;
 }
 
-// Everything the writing depends on is checked first, so that a goods
-// deleted meanwhile or an average that cannot be computed is reported
-// before a single row is written.
-void StockInDocument::checkGoodsBeforeWriting() const
+namespace {
+
+// The goods as the document finds them inside its transaction.
+struct GoodsState
 {
-    QJsonArray codes;
-    for (int i = 0; i < lineCount(); ++i)
-        codes.append(goodsCode(i));
-    QSqlQuery q = m_dm.OpenQuery(
-        QStringLiteral("select bianhao, AvgPrice, kucun from spinfo"
-                       " where bianhao in (select value from json_each(:codes))"),
-        {{QStringLiteral("codes"), QString::fromUtf8(QJsonDocument(codes).toJson(QJsonDocument::Compact))}});
-    struct Goods
-    {
-        Money average;
-        double stock;
-    };
-    QHash<QString, Goods> found;
-    while (q.next()) {
-        const QString key = q.value(0).toString().toCaseFolded();
-        if (!found.contains(key))
-            found.insert(key, {Money::fromVariant(q.value(1)), q.value(2).toDouble()});
-    }
-    for (int i = 0; i < lineCount(); ++i) {
-        const auto it = found.constFind(goodsCode(i).toCaseFolded());
-        if (it == found.constEnd())
-            throw DbError(QStringLiteral("产品 %1 已不存在").arg(goodsCode(i)));
-        if (!it->average.isZero() && std::fabs(std::fabs(it->stock) + double(quantity(i))) < 1e-9)
-            throw DbError(QStringLiteral("无法计算产品 %1 的平均进价：库存数量与进货数量之和为零").arg(goodsCode(i)));
-    }
+    Money average;
+    double stock = 0;
+};
+
+// The moving average cost of the data module's UpdateAvgPrice: the price
+// rounded to cents, the stock before the line counted by its size; without
+// an average yet the price itself.
+Money movingAverage(const QString &code, const GoodsState &goods, double quantity, Money price)
+{
+    const Money unitPrice = price.rounded(2);
+    if (goods.average.isZero())
+        return unitPrice;
+    const double stock = std::fabs(goods.stock);
+    const double denominator = stock + quantity;
+    if (std::fabs(denominator) < 1e-9)
+        throw DbError(QStringLiteral("无法计算产品 %1 的平均进价：库存数量与进货数量之和为零").arg(code));
+    return Money::fromDouble((goods.average.toDouble() * stock + unitPrice.toDouble() * quantity) / denominator);
+}
+
+QString engineText(const QSqlQuery &q)
+{
+    const QSqlError e = q.lastError();
+    return e.databaseText().isEmpty() ? e.text() : e.databaseText();
+}
+
 }
 
 bool StockInDocument::save(const QDate &date)
@@ -301,7 +302,35 @@ bool StockInDocument::save(const QDate &date)
         Transaction tx(m_dm);
         const QString number =
             m_dm.NextDocumentNumber(QStringLiteral("liushuihao"), QStringLiteral("inout"), kPrefix).trimmed();
-        checkGoodsBeforeWriting();
+
+        // Everything the writing depends on is read and checked first, so
+        // that goods deleted meanwhile or an average that cannot be computed
+        // is reported before a single row is written. The write lock is held
+        // from here to the commit: nobody moves these values meanwhile.
+        QJsonArray codes;
+        for (int i = 0; i < lineCount(); ++i)
+            codes.append(goodsCode(i));
+        QSqlQuery read = m_dm.OpenQuery(
+            QStringLiteral("select bianhao, AvgPrice, kucun from spinfo"
+                           " where bianhao in (select value from json_each(:codes))"),
+            {{QStringLiteral("codes"), QString::fromUtf8(QJsonDocument(codes).toJson(QJsonDocument::Compact))}});
+        QHash<QString, GoodsState> found;
+        while (read.next()) {
+            const QString key = read.value(0).toString().toCaseFolded();
+            if (!found.contains(key))
+                found.insert(key, {Money::fromVariant(read.value(1)), read.value(2).toDouble()});
+        }
+        read.finish();
+        QList<Money> averages;
+        averages.reserve(lineCount());
+        for (int i = 0; i < lineCount(); ++i) {
+            const auto it = found.constFind(goodsCode(i).toCaseFolded());
+            if (it == found.constEnd())
+                throw DbError(QStringLiteral("产品 %1 已不存在").arg(goodsCode(i)));
+            // Lines have distinct goods: the stock before each line is the stock read.
+            averages.append(movingAverage(goodsCode(i), *it, double(quantity(i)), price(i)));
+        }
+
         const QString day = date.toString(QStringLiteral("yyyy-MM-dd"));
         for (int i = 0; i < lineCount(); ++i) {
             m_lines.setValue(i, m_date, day);
@@ -309,14 +338,20 @@ bool StockInDocument::save(const QDate &date)
             m_lines.setValue(i, m_kind, QStringLiteral("进货"));
         }
         TzorCustomSQLGen::ExecuteSQLArray(m_dm, m_sqlGen.GenerateSQL());
-        // The average moves with the stock as it was before this line.
+
+        // The new average and the stock raised relative to the stored value,
+        // in one statement prepared once for all lines.
+        QSqlQuery move(m_dm.db());
+        move.setForwardOnly(true);
+        if (!move.prepare(QStringLiteral("update spinfo set AvgPrice = ?, kucun = kucun + ? where bianhao = ?")))
+            throw DbError(engineText(move));
         for (int i = 0; i < lineCount(); ++i) {
-            const qint64 q = quantity(i);
-            m_dm.UpdateAvgPrice(goodsCode(i), double(q), price(i));
-            const int changed = m_dm.ExecuteSQL(
-                QStringLiteral("update spinfo set kucun = kucun + :q where bianhao = :bianhao"),
-                {{QStringLiteral("q"), double(q)}, {QStringLiteral("bianhao"), goodsCode(i)}});
-            if (changed == 0)
+            move.bindValue(0, averages.at(i).toDouble());
+            move.bindValue(1, double(quantity(i)));
+            move.bindValue(2, goodsCode(i));
+            if (!move.exec())
+                throw DbError(engineText(move));
+            if (move.numRowsAffected() == 0)
                 throw DbError(QStringLiteral("产品 %1 已不存在").arg(goodsCode(i)));
         }
         tx.commit();

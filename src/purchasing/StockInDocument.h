@@ -83,7 +83,6 @@ Q_SIGNALS:
 private:
     int lineOf(const QString &code) const;
     int appendLine(const QString &code, bool refuseUncounted);
-    void checkGoodsBeforeWriting() const;
     void lineChanged(int line);
 
     TDM_frm &m_dm;

@@ -195,6 +195,8 @@ TSQLArray TzorADOSQLGen::GenerateSQL()
     const FieldKind keyKind = keyField < 0 ? FieldKind::Text : rows->fields().at(keyField).kind;
 
     TSQLArray out;
+    QList<int> lastInsertColumns;
+    QString lastInsertText;
     for (int r = 0; r < rows->rowCount(); ++r) {
         const RowSet::RowState state = rows->rowState(r);
         if (state == RowSet::RowState::Modified && GenSQLTypes.testFlag(cgsUpdate)) {
@@ -218,23 +220,34 @@ TSQLArray TzorADOSQLGen::GenerateSQL()
                             + QStringLiteral("\r\nWHERE \r\n    %1=? ").arg(bracketed(keyColumn)),
                         values});
         } else if (state == RowSet::RowState::Inserted && GenSQLTypes.testFlag(cgsInsert)) {
-            QStringList columns, marks;
+            QList<int> used;
             QVariantList values;
-            for (const Entry &e : entries) {
+            for (int i = 0; i < entries.size(); ++i) {
+                const Entry &e = entries.at(i);
                 if (e.field < 0)
                     continue;
                 const QVariant v = rows->value(r, e.field);
                 if (RowSet::isNull(v))
                     continue;
-                columns << bracketed(e.column);
-                marks << QStringLiteral("?");
+                used << i;
                 values << boundValue(rows->fields().at(e.field).kind, v);
             }
-            if (columns.isEmpty())
+            if (used.isEmpty())
                 continue;
-            out.append({QStringLiteral("INSERT INTO %1 \r\n     (%2) \r\nVALUES \r\n     (%3) ")
-                            .arg(TableName(), columns.join(QStringLiteral(", ")), marks.join(QStringLiteral(", "))),
-                        values});
+            // Rows with the same non-null columns share one text (and so
+            // one prepared statement when executed).
+            if (used != lastInsertColumns) {
+                QStringList columns, marks;
+                for (int i : used) {
+                    columns << bracketed(entries.at(i).column);
+                    marks << QStringLiteral("?");
+                }
+                lastInsertText = QStringLiteral("INSERT INTO %1 \r\n     (%2) \r\nVALUES \r\n     (%3) ")
+                                     .arg(TableName(), columns.join(QStringLiteral(", ")),
+                                          marks.join(QStringLiteral(", ")));
+                lastInsertColumns = used;
+            }
+            out.append({lastInsertText, values});
         }
     }
 

@@ -92,12 +92,16 @@ void TestStockInDocument::averageCostAndStock()
     QFETCH(double, newStock);
     Shop shop;
     shop.addGoods("CP000001", "铅笔", stock);
+    shop.addGoods("CP000009", "铅笔（对照）", stock);
     shop.exec("update spinfo set AvgPrice = :a", {{"a", average}});
     shop.addGoods("CP000002", "橡皮", 5, 2.0);
     StockInDocument doc(*shop.dm, shop.dialogs);
     addLines(doc, {{"CP000001", quantity, price}, {"CP000002", "1", "2"}});
     QVERIFY(doc.save(kToday));
     QCOMPARE(shop.avg("CP000001"), money(newAverage.toUtf8()));
+    // The document moves the average exactly as the data module's service does.
+    shop.dm->UpdateAvgPrice("CP000009", quantity.toDouble(), money(price.toUtf8()));
+    QCOMPARE(shop.avg("CP000009"), shop.avg("CP000001"));
     QCOMPARE(shop.stock("CP000001"), newStock);
     // The InOut row keeps the price with all its decimals.
     QCOMPARE(Money::fromVariant(shop.value("select jtjg from inout where cpbh = 'CP000001'")),

@@ -9,8 +9,10 @@
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QHeaderView>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPointer>
 #include <QPushButton>
 #include <QRegularExpressionValidator>
 #include <QScrollBar>
@@ -22,24 +24,6 @@
 
 namespace {
 
-// Quantity takes whole numbers (a sign allowed), price digits and a point.
-class LineEditorDelegate : public QStyledItemDelegate
-{
-public:
-    using QStyledItemDelegate::QStyledItemDelegate;
-
-    QWidget *createEditor(QWidget *parent, const QStyleOptionViewItem &, const QModelIndex &index) const override
-    {
-        auto *edit = new QLineEdit(parent);
-        edit->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
-        const QString pattern = index.column() == StockInDocument::QuantityColumn
-            ? QStringLiteral("[-+]?\\d{0,9}")
-            : QStringLiteral("\\d{0,12}(\\.\\d{0,4})?");
-        edit->setValidator(new QRegularExpressionValidator(QRegularExpression(pattern), edit));
-        return edit;
-    }
-};
-
 QPushButton *plainButton(const QString &text, QWidget *parent)
 {
     auto *b = new QPushButton(text, parent);
@@ -50,6 +34,41 @@ QPushButton *plainButton(const QString &text, QWidget *parent)
 }
 
 }
+
+// Quantity takes whole numbers (a sign allowed), price digits and a point.
+// It knows the editor that is open, so that an action can commit it first.
+class StockInLineDelegate : public QStyledItemDelegate
+{
+public:
+    StockInLineDelegate(QObject *shortcutGuard, QObject *parent)
+        : QStyledItemDelegate(parent), m_shortcutGuard(shortcutGuard) {}
+
+    QWidget *openEditor() const { return m_open; }
+
+    QWidget *createEditor(QWidget *parent, const QStyleOptionViewItem &, const QModelIndex &index) const override
+    {
+        auto *edit = new QLineEdit(parent);
+        edit->installEventFilter(m_shortcutGuard);
+        edit->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+        const QString pattern = index.column() == StockInDocument::QuantityColumn
+            ? QStringLiteral("[-+]?\\d{0,9}")
+            : QStringLiteral("\\d{0,12}(\\.\\d{0,4})?");
+        edit->setValidator(new QRegularExpressionValidator(QRegularExpression(pattern), edit));
+        m_open = edit;
+        return edit;
+    }
+
+    void destroyEditor(QWidget *editor, const QModelIndex &index) const override
+    {
+        if (editor == m_open)
+            m_open = nullptr;
+        QStyledItemDelegate::destroyEditor(editor, index);
+    }
+
+private:
+    QObject *m_shortcutGuard;
+    mutable QPointer<QWidget> m_open;
+};
 
 Tjinhuo_frm::Tjinhuo_frm(TDM_frm &dm, Dialogs &dialogs, QWidget *parent)
     : QDialog(parent)
@@ -107,7 +126,7 @@ Tjinhuo_frm::Tjinhuo_frm(TDM_frm &dm, Dialogs &dialogs, QWidget *parent)
 
     m_grid = new QTableView(this);
     m_grid->setModel(&m_doc);
-    m_delegate = new LineEditorDelegate(m_grid);
+    m_delegate = new StockInLineDelegate(this, m_grid);
     m_grid->setItemDelegate(m_delegate);
     m_grid->setSelectionBehavior(QAbstractItemView::SelectItems);
     m_grid->setSelectionMode(QAbstractItemView::SingleSelection);
@@ -136,6 +155,7 @@ Tjinhuo_frm::Tjinhuo_frm(TDM_frm &dm, Dialogs &dialogs, QWidget *parent)
     m_footer->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     m_footer->verticalHeader()->setDefaultSectionSize(m_grid->verticalHeader()->defaultSectionSize());
     m_footer->setFixedHeight(m_footer->verticalHeader()->defaultSectionSize() + 2 * m_footer->frameWidth());
+    m_footer->horizontalHeader()->setStretchLastSection(true);
     m_footer->setStyleSheet(QStringLiteral("QTableWidget { background: palette(window); }"));
     for (int c = 0; c < StockInDocument::ColumnCount; ++c) {
         auto *item = new QTableWidgetItem;
@@ -171,6 +191,8 @@ Tjinhuo_frm::Tjinhuo_frm(TDM_frm &dm, Dialogs &dialogs, QWidget *parent)
     layout->addLayout(gridBlock, 1);
     layout->addLayout(bottom);
 
+    m_barcode->installEventFilter(this);
+    m_date->installEventFilter(this);
     connect(m_barcode, &QLineEdit::returnPressed, this, &Tjinhuo_frm::barcodeEntered);
     connect(&m_doc, &StockInDocument::linesChanged, this, &Tjinhuo_frm::updateFooter);
     connect(m_grid->selectionModel(), &QItemSelectionModel::currentRowChanged, this,
@@ -184,6 +206,38 @@ Tjinhuo_frm::Tjinhuo_frm(TDM_frm &dm, Dialogs &dialogs, QWidget *parent)
     updateFooter();
     syncFooterWidths();
     m_barcode->setFocus();
+}
+
+bool Tjinhuo_frm::eventFilter(QObject *watched, QEvent *event)
+{
+    // Text fields claim Ctrl+Insert (copy) and Ctrl+Delete (delete a word);
+    // on this screen the two keys add and delete lines wherever the focus is.
+    if (event->type() == QEvent::ShortcutOverride) {
+        const auto *key = static_cast<QKeyEvent *>(event);
+        const QKeySequence pressed(key->keyCombination());
+        if (pressed == m_addAction->shortcut() || pressed == m_deleteAction->shortcut()) {
+            event->ignore();
+            return true;
+        }
+    }
+    return QDialog::eventFilter(watched, event);
+}
+
+Tjinhuo_frm::~Tjinhuo_frm()
+{
+    closeEditorUnsaved();
+}
+
+void Tjinhuo_frm::done(int result)
+{
+    closeEditorUnsaved();
+    QDialog::done(result);
+}
+
+void Tjinhuo_frm::closeEditorUnsaved()
+{
+    if (QWidget *editor = m_delegate->openEditor())
+        Q_EMIT m_delegate->closeEditor(editor, QAbstractItemDelegate::RevertModelCache);
 }
 
 void Tjinhuo_frm::syncFooterWidths()
@@ -203,8 +257,7 @@ void Tjinhuo_frm::updateFooter()
 
 void Tjinhuo_frm::commitEdit()
 {
-    const QModelIndex current = m_grid->currentIndex();
-    if (QWidget *editor = current.isValid() ? m_grid->indexWidget(current) : nullptr) {
+    if (QWidget *editor = m_delegate->openEditor()) {
         Q_EMIT m_delegate->commitData(editor);
         Q_EMIT m_delegate->closeEditor(editor, QAbstractItemDelegate::NoHint);
     }
@@ -263,8 +316,7 @@ void Tjinhuo_frm::deleteLine()
     const int line = current.isValid() ? current.row() : m_doc.lineCount() - 1;
     if (line < 0)
         return;
-    if (QWidget *editor = current.isValid() ? m_grid->indexWidget(current) : nullptr)
-        Q_EMIT m_delegate->closeEditor(editor, QAbstractItemDelegate::RevertModelCache);
+    closeEditorUnsaved();
     m_removing = true;
     m_doc.removeLine(line);
     m_removing = false;

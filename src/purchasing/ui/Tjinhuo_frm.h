@@ -11,7 +11,7 @@ class QLineEdit;
 class QPushButton;
 class QTableView;
 class QTableWidget;
-class QStyledItemDelegate;
+class StockInLineDelegate;
 class Dialogs;
 class TDM_frm;
 
@@ -23,6 +23,7 @@ class Tjinhuo_frm : public QDialog
 
 public:
     Tjinhuo_frm(TDM_frm &dm, Dialogs &dialogs, QWidget *parent = nullptr);
+    ~Tjinhuo_frm() override;
 
     // Without a chooser "新增一笔(&A)" asks for a goods code.
     void setGoodsChooser(GoodsChooser chooser) { m_chooser = std::move(chooser); }
@@ -39,10 +40,15 @@ public Q_SLOTS:
     void addLine();
     void deleteLine();
     void save();
+    void done(int result) override;
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
     void barcodeEntered();
     void commitEdit();
+    void closeEditorUnsaved();
     bool postCurrentLine();
     void focusQuantity(int line);
     void currentLineLeft(int line);
@@ -56,7 +62,7 @@ private:
     QLineEdit *m_barcode = nullptr;
     QTableView *m_grid = nullptr;
     QTableWidget *m_footer = nullptr;
-    QStyledItemDelegate *m_delegate = nullptr;
+    StockInLineDelegate *m_delegate = nullptr;
     QAction *m_addAction = nullptr;
     QAction *m_deleteAction = nullptr;
     QPushButton *m_addButton = nullptr;

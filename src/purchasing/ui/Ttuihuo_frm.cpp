@@ -56,7 +56,9 @@ Ttuihuo_frm::Ttuihuo_frm(TDM_frm &dm, Dialogs &dialogs, QWidget *parent)
     m_number = new QLineEdit(this);
     m_number->setReadOnly(true);
     m_number->setFocusPolicy(Qt::NoFocus);
+    m_number->setMinimumWidth(m_number->fontMetrics().horizontalAdvance(QStringLiteral("GSTH000000000000")) + 16);
     m_barcode = new QLineEdit(this);
+    m_barcode->setMinimumWidth(m_barcode->fontMetrics().horizontalAdvance(QStringLiteral("0000000000000")) + 16);
     auto *top = new QHBoxLayout;
     top->addWidget(new QLabel(tr("流水号："), this));
     top->addWidget(m_number, 1);
