@@ -1,10 +1,13 @@
 // Saving a 50-line stock-in document on a shop with 300,000 goods, against
-// one bare SQLite transaction doing the same inserts and updates.
+// one bare SQLite transaction doing the same inserts and updates (straight
+// on the SQLite library, and the same through Qt SQL).
 //
 // The 300,000-goods database is made once and kept in the build folder
 // (bench_stockin_300k.db); every run works on a fresh copy of it.
 // Each repetition is one save, so the "median" rows are per-save medians;
-// repetitions of the two benchmarks are interleaved.
+// repetitions of the three benchmarks run interleaved, each on its own
+// connection kept open (WAL, synchronous=FULL, as the program's), so that
+// all meet the same disk: a commit waits for its fsync.
 
 #include "data/TDM_frm.h"
 #include "purchasing/StockInDocument.h"
@@ -16,6 +19,9 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QSqlDatabase>
+#include <QSqlError>
+#include <QSqlQuery>
 
 #include <dlfcn.h>
 #include <unistd.h>
@@ -109,16 +115,23 @@ QString workCopy()
 // The goods of the i-th document: 50 codes spread over the whole catalogue.
 QString goodsCode(int document, int line)
 {
-    const int n = (document * 7919 + line * 5987) % kGoods + 1;
+    const qint64 n = (qint64(document) * 7919 + qint64(line) * 5987) % kGoods + 1;
     return QStringLiteral("CP%1").arg(n, 6, 10, QLatin1Char('0'));
 }
 
+// The program keeps its one connection open for the whole run.
+struct Program
+{
+    RecordingDialogs dialogs;
+    TDM_frm dm{buildDir(), dialogs};
+    Program() { dm.connectTo(workCopy()); }
+};
+
 void BM_SaveStockInDocument(benchmark::State &state)
 {
-    const QString path = workCopy();
-    RecordingDialogs dialogs;
-    TDM_frm dm(buildDir(), dialogs);
-    dm.connectTo(path);
+    static Program program;
+    TDM_frm &dm = program.dm;
+    RecordingDialogs &dialogs = program.dialogs;
     static int document = 0;
     for (auto _ : state) {
         state.PauseTiming();
@@ -159,14 +172,12 @@ struct Sqlite
 {
     void *lib = nullptr;
     decltype(&::sqlite3_open_v2) open_v2 = nullptr;
-    decltype(&::sqlite3_close_v2) close_v2 = nullptr;
     decltype(&::sqlite3_exec) exec = nullptr;
     decltype(&::sqlite3_prepare_v2) prepare_v2 = nullptr;
     decltype(&::sqlite3_bind_text) bind_text = nullptr;
     decltype(&::sqlite3_bind_double) bind_double = nullptr;
     decltype(&::sqlite3_step) step = nullptr;
     decltype(&::sqlite3_reset) reset = nullptr;
-    decltype(&::sqlite3_finalize) finalize = nullptr;
     decltype(&::sqlite3_errmsg) errmsg = nullptr;
 
     bool load()
@@ -178,43 +189,60 @@ struct Sqlite
             fn = reinterpret_cast<std::remove_reference_t<decltype(fn)>>(dlsym(lib, name));
             return fn != nullptr;
         };
-        return sym(open_v2, "sqlite3_open_v2") && sym(close_v2, "sqlite3_close_v2") && sym(exec, "sqlite3_exec")
+        return sym(open_v2, "sqlite3_open_v2") && sym(exec, "sqlite3_exec")
             && sym(prepare_v2, "sqlite3_prepare_v2") && sym(bind_text, "sqlite3_bind_text")
             && sym(bind_double, "sqlite3_bind_double") && sym(step, "sqlite3_step") && sym(reset, "sqlite3_reset")
-            && sym(finalize, "sqlite3_finalize") && sym(errmsg, "sqlite3_errmsg");
+            && sym(errmsg, "sqlite3_errmsg");
+    }
+};
+
+// One connection with its statements prepared once, open for the whole run.
+struct Bare
+{
+    Sqlite s;
+    sqlite3 *db = nullptr;
+    sqlite3_stmt *insert = nullptr, *average = nullptr, *stock = nullptr;
+    std::string error;
+
+    Bare()
+    {
+        if (!s.load()) {
+            error = "libsqlite3.so.0 not found";
+            return;
+        }
+        const std::string path = workCopy().toStdString();
+        if (s.open_v2(path.c_str(), &db, SQLITE_OPEN_READWRITE, nullptr) != SQLITE_OK) {
+            error = "open failed";
+            return;
+        }
+        // The program's own connection settings.
+        s.exec(db, "PRAGMA journal_mode=WAL; PRAGMA synchronous=FULL; PRAGMA busy_timeout=10000;", nullptr,
+               nullptr, nullptr);
+        s.prepare_v2(db,
+                     "INSERT INTO inout (liushuihao, cpbh, shuliang, jtjg, riqi, leibei)"
+                     " VALUES (?1, ?2, ?3, ?4, ?5, ?6)",
+                     -1, &insert, nullptr);
+        s.prepare_v2(db,
+                     "UPDATE spinfo SET AvgPrice = CASE WHEN coalesce(AvgPrice, 0) = 0 THEN round(?1, 2)"
+                     " ELSE round((AvgPrice * abs(kucun) + round(?1, 2) * ?2) / (abs(kucun) + ?2), 4) END"
+                     " WHERE bianhao = ?3",
+                     -1, &average, nullptr);
+        s.prepare_v2(db, "UPDATE spinfo SET kucun = kucun + ?1 WHERE bianhao = ?2", -1, &stock, nullptr);
+        if (!insert || !average || !stock)
+            error = s.errmsg(db);
     }
 };
 
 void BM_BareSqliteTransaction(benchmark::State &state)
 {
-    Sqlite s;
-    if (!s.load()) {
-        state.SkipWithError("libsqlite3.so.0 not found");
+    static Bare bare;
+    if (!bare.error.empty()) {
+        state.SkipWithError(bare.error.c_str());
         return;
     }
-    const std::string path = workCopy().toStdString();
-    sqlite3 *db = nullptr;
-    if (s.open_v2(path.c_str(), &db, SQLITE_OPEN_READWRITE, nullptr) != SQLITE_OK) {
-        state.SkipWithError("open failed");
-        return;
-    }
-    // The program's own connection settings.
-    s.exec(db, "PRAGMA journal_mode=WAL; PRAGMA synchronous=FULL; PRAGMA busy_timeout=10000;", nullptr, nullptr,
-           nullptr);
-    sqlite3_stmt *insert = nullptr, *average = nullptr, *stock = nullptr;
-    s.prepare_v2(db,
-                 "INSERT INTO inout (liushuihao, cpbh, shuliang, jtjg, riqi, leibei) VALUES (?1, ?2, ?3, ?4, ?5, ?6)",
-                 -1, &insert, nullptr);
-    s.prepare_v2(db,
-                 "UPDATE spinfo SET AvgPrice = CASE WHEN coalesce(AvgPrice, 0) = 0 THEN round(?1, 2)"
-                 " ELSE round((AvgPrice * abs(kucun) + round(?1, 2) * ?2) / (abs(kucun) + ?2), 4) END"
-                 " WHERE bianhao = ?3",
-                 -1, &average, nullptr);
-    s.prepare_v2(db, "UPDATE spinfo SET kucun = kucun + ?1 WHERE bianhao = ?2", -1, &stock, nullptr);
-    if (!insert || !average || !stock) {
-        state.SkipWithError(s.errmsg(db));
-        return;
-    }
+    Sqlite &s = bare.s;
+    sqlite3 *db = bare.db;
+    sqlite3_stmt *insert = bare.insert, *average = bare.average, *stock = bare.stock;
     const auto run = [&s](sqlite3_stmt *st) {
         const bool ok = s.step(st) == SQLITE_DONE;
         s.reset(st);
@@ -254,16 +282,101 @@ void BM_BareSqliteTransaction(benchmark::State &state)
             break;
         }
     }
-    s.finalize(insert);
-    s.finalize(average);
-    s.finalize(stock);
-    s.close_v2(db);
+}
+
+// The same transaction through Qt SQL, the program's only way to the
+// database: what the statements cost on this stack without any logic.
+struct BareQt
+{
+    QSqlDatabase db;
+    QSqlQuery insert, average, stock;
+    QString error;
+
+    BareQt()
+    {
+        db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), QStringLiteral("bench-bare-qt"));
+        db.setDatabaseName(workCopy());
+        db.setConnectOptions(QStringLiteral("QSQLITE_BUSY_TIMEOUT=10000"));
+        if (!db.open()) {
+            error = db.lastError().text();
+            return;
+        }
+        QSqlQuery pragma(db);
+        pragma.exec(QStringLiteral("PRAGMA journal_mode=WAL"));
+        pragma.exec(QStringLiteral("PRAGMA synchronous=FULL"));
+        insert = QSqlQuery(db);
+        average = QSqlQuery(db);
+        stock = QSqlQuery(db);
+        for (QSqlQuery *q : {&insert, &average, &stock})
+            q->setForwardOnly(true);
+        const bool ok = insert.prepare(QStringLiteral(
+                            "INSERT INTO inout (liushuihao, cpbh, shuliang, jtjg, riqi, leibei) VALUES (?, ?, ?, ?, ?, ?)"))
+            && average.prepare(QStringLiteral(
+                "UPDATE spinfo SET AvgPrice = CASE WHEN coalesce(AvgPrice, 0) = 0 THEN round(?, 2)"
+                " ELSE round((AvgPrice * abs(kucun) + round(?, 2) * ?) / (abs(kucun) + ?), 4) END"
+                " WHERE bianhao = ?"))
+            && stock.prepare(QStringLiteral("UPDATE spinfo SET kucun = kucun + ? WHERE bianhao = ?"));
+        if (!ok)
+            error = QStringLiteral("prepare failed");
+    }
+};
+
+void BM_BareQtSqlTransaction(benchmark::State &state)
+{
+    static BareQt bare;
+    if (!bare.error.isEmpty()) {
+        state.SkipWithError(bare.error.toStdString().c_str());
+        return;
+    }
+    static int document = 0;
+    QSqlQuery control(bare.db);
+    for (auto _ : state) {
+        state.PauseTiming();
+        ++document;
+        const QString number = QStringLiteral("GSJH080315%1").arg(800000 + document);
+        QStringList codes;
+        for (int i = 0; i < kLines; ++i)
+            codes << goodsCode(document + 700000, i);
+        state.ResumeTiming();
+
+        bool ok = control.exec(QStringLiteral("BEGIN IMMEDIATE"));
+        for (int i = 0; i < kLines && ok; ++i) {
+            const double q = 1 + (document + i) % 20;
+            const double p = (1 + i % 30) + (i % 100) / 100.0;
+            bare.insert.bindValue(0, number);
+            bare.insert.bindValue(1, codes.at(i));
+            bare.insert.bindValue(2, q);
+            bare.insert.bindValue(3, p);
+            bare.insert.bindValue(4, QStringLiteral("2008-03-15"));
+            bare.insert.bindValue(5, QStringLiteral("进货"));
+            bare.average.bindValue(0, p);
+            bare.average.bindValue(1, p);
+            bare.average.bindValue(2, q);
+            bare.average.bindValue(3, q);
+            bare.average.bindValue(4, codes.at(i));
+            bare.stock.bindValue(0, q);
+            bare.stock.bindValue(1, codes.at(i));
+            ok = bare.insert.exec() && bare.average.exec() && bare.stock.exec();
+        }
+        ok = control.exec(ok ? QStringLiteral("COMMIT") : QStringLiteral("ROLLBACK")) && ok;
+        if (!ok) {
+            QString why;
+            for (const QSqlQuery *q : {&control, &bare.insert, &bare.average, &bare.stock})
+                if (q->lastError().isValid())
+                    why += q->lastError().text() + QLatin1Char(' ');
+            state.SkipWithError(why.toStdString().c_str());
+            break;
+        }
+    }
 }
 
 BENCHMARK(BM_SaveStockInDocument)
     ->Unit(benchmark::kMillisecond)->Iterations(1)->Repetitions(kRepetitions)->ReportAggregatesOnly(true)
     ->UseRealTime();
 BENCHMARK(BM_BareSqliteTransaction)
+    ->Unit(benchmark::kMillisecond)->Iterations(1)->Repetitions(kRepetitions)->ReportAggregatesOnly(true)
+    ->UseRealTime();
+BENCHMARK(BM_BareQtSqlTransaction)
     ->Unit(benchmark::kMillisecond)->Iterations(1)->Repetitions(kRepetitions)->ReportAggregatesOnly(true)
     ->UseRealTime();
 
@@ -287,8 +400,8 @@ public:
 int main(int argc, char **argv)
 {
     QCoreApplication app(argc, argv);
-    // Repetitions of the two benchmarks run in random interleaved order, so
-    // that both meet the same disk (commits wait for fsync).
+    // Repetitions run in random interleaved order, so that all three
+    // benchmarks meet the same disk.
     std::vector<char *> args(argv, argv + argc);
     std::string interleave = "--benchmark_enable_random_interleaving=true";
     args.insert(args.begin() + 1, interleave.data());
@@ -297,11 +410,18 @@ int main(int argc, char **argv)
     benchmark::Initialize(&count, args.data());
     RatioReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
-    const auto save = reporter.medians.find("BM_SaveStockInDocument");
-    const auto bare = reporter.medians.find("BM_BareSqliteTransaction");
-    if (save != reporter.medians.end() && bare != reporter.medians.end() && bare->second > 0)
-        std::printf("\nmedian save %.3f ms, bare transaction %.3f ms, ratio %.2f (target: save < 20 ms, ratio <= 1.5)\n",
-                    save->second, bare->second, save->second / bare->second);
+    const auto median = [&reporter](const char *name) {
+        const auto it = reporter.medians.find(name);
+        return it == reporter.medians.end() ? 0.0 : it->second;
+    };
+    const double save = median("BM_SaveStockInDocument");
+    const double bare = median("BM_BareSqliteTransaction");
+    const double bareQt = median("BM_BareQtSqlTransaction");
+    if (save > 0 && bare > 0)
+        std::printf("\nmedian save %.3f ms, bare SQLite transaction %.3f ms, ratio %.2f"
+                    " (target: save < 20 ms, ratio <= 1.5)\n", save, bare, save / bare);
+    if (save > 0 && bareQt > 0)
+        std::printf("median bare transaction through Qt SQL %.3f ms, save / that %.2f\n", bareQt, save / bareQt);
     benchmark::Shutdown();
     return 0;
 }

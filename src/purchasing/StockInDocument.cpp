@@ -339,8 +339,8 @@ bool StockInDocument::save(const QDate &date)
         }
         TzorCustomSQLGen::ExecuteSQLArray(m_dm, m_sqlGen.GenerateSQL());
 
-        // The new average and the stock raised relative to the stored value,
-        // in one statement prepared once for all lines.
+        // The new average and the stock raised relative to the stored value:
+        // one single-row statement per line, prepared once.
         QSqlQuery move(m_dm.db());
         move.setForwardOnly(true);
         if (!move.prepare(QStringLiteral("update spinfo set AvgPrice = ?, kucun = kucun + ? where bianhao = ?")))

@@ -147,11 +147,6 @@ bool SupplierReturn::takeOverGoods(const QString &code)
                 QStringLiteral("bianhao"), code, Check::None);
 }
 
-QString SupplierReturn::fullDescription() const
-{
-    return QStringList{m_name, m_model, m_spec, m_description}.join(QLatin1Char('\n'));
-}
-
 QString SupplierReturn::stockText() const
 {
     QString s = QString::number(m_stock, 'f', 4);

@@ -45,8 +45,6 @@ public:
     QString model() const { return m_model; }
     QString spec() const { return m_spec; }
     QString description() const { return m_description; }
-    // Name, model, specification and description, one a line.
-    QString fullDescription() const;
     QString barcode() const { return m_barcode; }
     // The stock as read when the goods was chosen, for display only.
     double stock() const { return m_stock; }
