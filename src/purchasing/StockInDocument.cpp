@@ -56,7 +56,7 @@ StockInDocument::StockInDocument(TDM_frm &dm, Dialogs &dialogs, QObject *parent)
     m_quantity = m_lines.fieldIndex(QStringLiteral("shuliang"));
     m_price = m_lines.fieldIndex(QStringLiteral("jtjg"));
     m_name = m_lines.fieldIndex(QStringLiteral("mingcheng"));
-    m_spec = m_lines.fieldIndex(QStringLiteral("guige"));
+    m_specification = m_lines.fieldIndex(QStringLiteral("guige"));
     m_model = m_lines.fieldIndex(QStringLiteral("xinghao"));
     m_date = m_lines.fieldIndex(QStringLiteral("riqi"));
     m_numberField = m_lines.fieldIndex(QStringLiteral("liushuihao"));
@@ -145,7 +145,7 @@ int StockInDocument::appendLine(const QString &code, bool refuseUncounted)
         m_lines.appendRow();
         m_lines.setValue(row, m_code, q.value(0));
         m_lines.setValue(row, m_name, q.value(1));
-        m_lines.setValue(row, m_spec, q.value(2));
+        m_lines.setValue(row, m_specification, q.value(2));
         m_lines.setValue(row, m_model, q.value(3));
         m_lines.setValue(row, m_quantity, 1);
         m_lines.setValue(row, m_price, 0.0);
@@ -396,8 +396,8 @@ QVariant StockInDocument::data(const QModelIndex &index, int role) const
     switch (index.column()) {
     case NameColumn:
         return m_lines.value(line, m_name).toString();
-    case SpecColumn:
-        return m_lines.value(line, m_spec).toString();
+    case SpecificationColumn:
+        return m_lines.value(line, m_specification).toString();
     case ModelColumn:
         return m_lines.value(line, m_model).toString();
     case QuantityColumn:
@@ -416,7 +416,7 @@ QVariant StockInDocument::headerData(int section, Qt::Orientation orientation, i
         return QAbstractTableModel::headerData(section, orientation, role);
     switch (section) {
     case NameColumn: return tr("商品名称");
-    case SpecColumn: return tr("规格");
+    case SpecificationColumn: return tr("规格");
     case ModelColumn: return tr("型号");
     case QuantityColumn: return tr("数量");
     case PriceColumn: return tr("进价");

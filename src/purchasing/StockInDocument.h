@@ -21,7 +21,7 @@ class StockInDocument : public QAbstractTableModel
     Q_OBJECT
 
 public:
-    enum Column { NameColumn, SpecColumn, ModelColumn, QuantityColumn, PriceColumn, SubtotalColumn, ColumnCount };
+    enum Column { NameColumn, SpecificationColumn, ModelColumn, QuantityColumn, PriceColumn, SubtotalColumn, ColumnCount };
     // Results of the add operations besides a line number.
     static constexpr int NoSuchGoods = -1;   // nothing found: the barcode path beeps
     static constexpr int NotAdded = -2;      // refused or failed; a message was shown
@@ -89,7 +89,7 @@ private:
     Dialogs &m_dialogs;
     SqlRowSet m_lines;
     TzorADOSQLGen m_sqlGen;
-    int m_code = -1, m_quantity = -1, m_price = -1, m_name = -1, m_spec = -1, m_model = -1;
+    int m_code = -1, m_quantity = -1, m_price = -1, m_name = -1, m_specification = -1, m_model = -1;
     int m_date = -1, m_numberField = -1, m_kind = -1;
     bool m_saved = false;
     QString m_number;

@@ -102,7 +102,7 @@ bool SupplierReturn::load(const QString &sql, const QString &param, const QStrin
         m_code = q.value(0).toString();
         m_name = q.value(1).toString();
         m_model = q.value(2).toString();
-        m_spec = q.value(3).toString();
+        m_specification = q.value(3).toString();
         m_description = q.value(4).toString();
         m_barcode = q.value(5).toString();
         m_stock = q.value(6).toDouble();

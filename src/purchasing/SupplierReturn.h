@@ -43,7 +43,7 @@ public:
     QString goodsCode() const { return m_code; }
     QString name() const { return m_name; }
     QString model() const { return m_model; }
-    QString spec() const { return m_spec; }
+    QString specification() const { return m_specification; }
     QString description() const { return m_description; }
     QString barcode() const { return m_barcode; }
     // The stock as read when the goods was chosen, for display only.
@@ -65,6 +65,6 @@ private:
     bool m_reserved = false;
     bool m_saved = false;
     QString m_code = NoGoods;
-    QString m_name, m_model, m_spec, m_description, m_barcode;
+    QString m_name, m_model, m_specification, m_description, m_barcode;
     double m_stock = 0;
 };

@@ -108,7 +108,7 @@ void TestPurchasingScreens::stockInByBarcode()
     scan(screen.barcodeEdit(), "0000");   // unknown: a beep, nothing else
     QCOMPARE(screen.grid()->model()->rowCount(), 2);
     QCOMPARE(cell(screen, 0, StockInDocument::NameColumn), "晨光中性笔");
-    QCOMPARE(cell(screen, 0, StockInDocument::SpecColumn), "0.5mm");
+    QCOMPARE(cell(screen, 0, StockInDocument::SpecificationColumn), "0.5mm");
     QCOMPARE(cell(screen, 0, StockInDocument::ModelColumn), "GP-1008");
     QCOMPARE(cell(screen, 1, StockInDocument::QuantityColumn), "1");
     QCOMPARE(shop.dialogs.shown, QStringList());

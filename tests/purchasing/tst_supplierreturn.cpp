@@ -86,7 +86,7 @@ void TestSupplierReturn::savedReturnCompletesItsRow()
         QVERIFY(ret.reserve());
         QVERIFY(ret.chooseByBarcode(" 6901 "));
         QCOMPARE(ret.goodsCode(), "CP000001");
-        QCOMPARE((QStringList{ret.name(), ret.model(), ret.spec(), ret.description(), ret.barcode()}),
+        QCOMPARE((QStringList{ret.name(), ret.model(), ret.specification(), ret.description(), ret.barcode()}),
                  (QStringList{"铅笔", "HB", "12支", "木杆", "6901"}));
         QCOMPARE(ret.stockText(), "10");
         QVERIFY(ret.save(QDate(2008, 3, 2), " 4 ", "3.75"));

@@ -139,7 +139,7 @@ Tjinhuo_frm::Tjinhuo_frm(TDM_frm &dm, Dialogs &dialogs, QWidget *parent)
     m_grid->verticalHeader()->setDefaultSectionSize(m_grid->fontMetrics().height() + 10);
     m_grid->horizontalHeader()->setStretchLastSection(true);
     m_grid->setColumnWidth(StockInDocument::NameColumn, 220);
-    m_grid->setColumnWidth(StockInDocument::SpecColumn, 110);
+    m_grid->setColumnWidth(StockInDocument::SpecificationColumn, 110);
     m_grid->setColumnWidth(StockInDocument::ModelColumn, 110);
     m_grid->setColumnWidth(StockInDocument::QuantityColumn, 90);
     m_grid->setColumnWidth(StockInDocument::PriceColumn, 100);

@@ -72,7 +72,7 @@ Ttuihuo_frm::Ttuihuo_frm(TDM_frm &dm, Dialogs &dialogs, QWidget *parent)
     m_code->setFont(codeFont);
     m_name = valueLabel(this);
     m_model = valueLabel(this);
-    m_spec = valueLabel(this);
+    m_specification = valueLabel(this);
     m_description = valueLabel(this);
     m_description->setWordWrap(true);
     m_description->setAlignment(Qt::AlignLeft | Qt::AlignTop);
@@ -91,7 +91,7 @@ Ttuihuo_frm::Ttuihuo_frm(TDM_frm &dm, Dialogs &dialogs, QWidget *parent)
     goods->addWidget(new QLabel(tr("型号："), this), 2, 0);
     goods->addWidget(m_model, 2, 1, 1, 2);
     goods->addWidget(new QLabel(tr("规格："), this), 3, 0);
-    goods->addWidget(m_spec, 3, 1, 1, 2);
+    goods->addWidget(m_specification, 3, 1, 1, 2);
     auto *descriptionCaption = new QLabel(tr("描述："), this);
     descriptionCaption->setAlignment(Qt::AlignLeft | Qt::AlignTop);
     goods->addWidget(descriptionCaption, 4, 0);
@@ -198,7 +198,7 @@ void Ttuihuo_frm::showGoods()
     m_code->setText(m_return.goodsCode());
     m_name->setText(m_return.name());
     m_model->setText(m_return.model());
-    m_spec->setText(m_return.spec());
+    m_specification->setText(m_return.specification());
     m_description->setText(m_return.description());
     m_barcode->setText(m_return.barcode());
     m_stock->setText(m_return.stockText());

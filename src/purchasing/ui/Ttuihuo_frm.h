@@ -63,7 +63,7 @@ private:
     QLabel *m_code = nullptr;
     QLabel *m_name = nullptr;
     QLabel *m_model = nullptr;
-    QLabel *m_spec = nullptr;
+    QLabel *m_specification = nullptr;
     QLabel *m_description = nullptr;
     QLineEdit *m_stock = nullptr;
     QLineEdit *m_quantity = nullptr;
