@@ -5,6 +5,7 @@
 #include "purchasing/StockQuery.h"
 
 #include <QSqlQueryModel>
+#include <QSqlRecord>
 
 ActualPurchases::ActualPurchases(const TDM_frm &dm)
     : m_dm(dm)
@@ -54,7 +55,23 @@ QVariantMap ActualPurchases::listParams() const
 std::unique_ptr<QSqlQueryModel> ActualPurchases::list(const DateRange &range) const
 {
     fillWorkTable(range);
-    return m_dm.OpenDataSet(listStatement() + QStringLiteral(" ORDER BY spinfo.bianhao"), listParams());
+    return m_dm.OpenDataSet(QStringLiteral("SELECT listed.*, TOTAL(listed.实际进货数量) OVER () AS footer_actual,"
+                                           " TOTAL(listed.进货数量) OVER () AS footer_in,"
+                                           " TOTAL(listed.退货数量) OVER () AS footer_out"
+                                           " FROM (%1) AS listed ORDER BY listed.编号")
+                                .arg(listStatement()),
+                            listParams());
+}
+
+QVariantMap ActualPurchases::footerValues(const QSqlQueryModel &rows)
+{
+    const bool any = rows.rowCount() > 0;
+    auto total = [&](const char *field) {
+        return any ? rows.record(0).value(QString::fromUtf8(field)).toDouble() : 0.0;
+    };
+    return {{QStringLiteral("实际进货数量"), total("footer_actual")},
+            {QStringLiteral("进货数量"), total("footer_in")},
+            {QStringLiteral("退货数量"), total("footer_out")}};
 }
 
 std::unique_ptr<QSqlQueryModel> ActualPurchases::top(const DateRange &range) const

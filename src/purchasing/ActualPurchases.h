@@ -5,6 +5,7 @@
 
 #include <QList>
 #include <QSet>
+#include <QVariantMap>
 #include <QString>
 #include <memory>
 #include <optional>
@@ -28,8 +29,12 @@ public:
     // Throws DbError.
     void fillWorkTable(const DateRange &range) const;
 
-    // Fills the work table, then lists it in code order. Throws DbError.
+    // Fills the work table, then lists it in code order; every row also
+    // carries the totals of all rows (footerValues). Throws DbError.
     std::unique_ptr<QSqlQueryModel> list(const DateRange &range) const;
+    // The footer of a list() by field, read from its first row (zeros for
+    // an empty list).
+    static QVariantMap footerValues(const QSqlQueryModel &rows);
     // Fills the work table, then lists the goods ranked 1 to 10 by actual
     // quantity, ties at the tenth place included. Throws DbError.
     std::unique_ptr<QSqlQueryModel> top(const DateRange &range) const;

@@ -4,6 +4,13 @@
 #include "app/ui/Tnote_frm.h"
 #include "app/ui/Tuser_unit_frm.h"
 #include "data/TDM_frm.h"
+#include "purchasing/ui/MovementLineListScreen.h"
+#include "purchasing/ui/MovementSummaryScreen.h"
+#include "purchasing/ui/ScreenParts.h"
+#include "purchasing/ui/StockAlarmScreen.h"
+#include "purchasing/ui/TfrmGoodsOverDueRpt.h"
+#include "purchasing/ui/Tjinhuo_shiji_frm.h"
+#include "purchasing/ui/Tkucun_frm.h"
 #include "security/ui/Tpass_edit_frm.h"
 #include "security/ui/Tpw_set_frm.h"
 
@@ -46,6 +53,46 @@ void registerAllScreens(ScreenRegistry &registry, const ScreenContext &context)
     });
     registry.add(CommandTable::ownPasswordAction(), [&dm, parent](const Command &c) {
         Tpass_edit_frm screen(dm, parent);
+        execScreen(screen, c);
+    });
+
+    // Stock, stock alarms, purchase lists and shelf life
+    registry.add(QStringList{QStringLiteral("caig_kcgl"), QStringLiteral("tongj_sjkc")}, [&dm, parent](const Command &c) {
+        Tkucun_frm screen(dm, c.hiddenButtons, parent);
+        execScreen(screen, c);
+    });
+    registry.add(QStringLiteral("jingl_sxkcyj"), [&dm, parent](const Command &c) {
+        Ttop_kucun_frm screen(dm, parent);
+        execScreen(screen, c);
+    });
+    registry.add(QStringLiteral("jingl_xxkcyj"), [&dm, parent](const Command &c) {
+        Tbottom_kucun_frm screen(dm, parent);
+        execScreen(screen, c);
+    });
+    registry.add(QStringLiteral("caig_jhhz"), [&dm, parent](const Command &c) {
+        Tjinhuo_all_frm screen(dm, parent);
+        execScreen(screen, c);
+    });
+    registry.add(QStringLiteral("caig_thhz"), [&dm, parent](const Command &c) {
+        Ttuihuo_all_frm screen(dm, parent);
+        execScreen(screen, c);
+    });
+    registry.add(QStringList{QStringLiteral("caig_gsjhlb"), QStringLiteral("caig_jhmx")}, [&dm, parent](const Command &c) {
+        Tjinhuo_m_all_frm screen(dm, parent);
+        ScreenParts::hideButtons(&screen, c.hiddenButtons);
+        execScreen(screen, c);
+    });
+    registry.add(QStringList{QStringLiteral("caig_gsthlb"), QStringLiteral("caig_thmx")}, [&dm, parent](const Command &c) {
+        Ttuihuo_m_all_frm screen(dm, parent);
+        ScreenParts::hideButtons(&screen, c.hiddenButtons);
+        execScreen(screen, c);
+    });
+    registry.add(QStringList{QStringLiteral("caig_sjjh"), QStringLiteral("jingl_sjjhtj")}, [&dm, parent](const Command &c) {
+        Tjinhuo_shiji_frm screen(dm, parent);
+        execScreen(screen, c);
+    });
+    registry.add(QStringLiteral("caig_bzq"), [&dm, parent](const Command &c) {
+        TfrmGoodsOverDueRpt screen(dm, parent);
         execScreen(screen, c);
     });
 }

@@ -1,0 +1,115 @@
+#include "purchasing/ui/MovementDetailScreen.h"
+
+#include "data/DbError.h"
+#include "data/ListReport.h"
+#include "data/TDM_frm.h"
+#include "purchasing/ui/ScreenParts.h"
+#include "util/Dialogs.h"
+#include "widgets/DataGrid.h"
+#include "widgets/GridActions.h"
+
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QSqlQueryModel>
+#include <QVBoxLayout>
+
+MovementDetailScreen::MovementDetailScreen(TDM_frm &dm, MovementKind kind, const QString &goodsCode,
+                                           const DateRange &range, QWidget *parent)
+    : QDialog(parent)
+    , m_dm(dm)
+    , m_lists(dm, kind)
+{
+    const MovementTexts &t = m_lists.texts();
+    setWindowTitle(t.detailTitle);
+    auto *layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(0);
+    layout->addWidget(ScreenParts::heading(t.detailTitle, this));
+
+    auto *tools = new QHBoxLayout;
+    tools->setContentsMargins(6, 4, 6, 4);
+    QPushButton *print = ScreenParts::button(tr("打印"), this, tools);
+    QPushButton *close = ScreenParts::button(tr("退出"), this, tools);
+    tools->addStretch(1);
+    layout->addLayout(tools);
+
+    auto *goods = new QGridLayout;
+    goods->setContentsMargins(10, 6, 10, 6);
+    goods->setHorizontalSpacing(8);
+    m_barcode = new QLineEdit(this);
+    m_barcode->setClearButtonEnabled(true);
+    goods->addWidget(new QLabel(tr("条形码："), this), 0, 0);
+    goods->addWidget(m_barcode, 0, 1);
+    goods->addWidget(new QLabel(tr("编号："), this), 1, 0);
+    m_code = new QLabel(tr("产品编号"), this);
+    m_code->setTextInteractionFlags(Qt::TextSelectableByMouse);
+    goods->addWidget(m_code, 1, 1);
+    // The description beside its captions, one line each.
+    auto *captions = new QLabel(QStringList{tr("名称："), tr("型号："), tr("规格："), tr("描述：")}.join(QLatin1Char('\n')),
+                                this);
+    captions->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+    m_description = new QLabel(this);
+    m_description->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+    m_description->setTextInteractionFlags(Qt::TextSelectableByMouse);
+    goods->addWidget(captions, 2, 0);
+    goods->addWidget(m_description, 2, 1);
+    goods->setColumnStretch(1, 1);
+    layout->addLayout(goods);
+
+    m_grid = new DataGrid(this);
+    m_grid->setColumns(m_lists.goodsLineColumns());
+    auto *body = new QVBoxLayout;
+    body->setContentsMargins(6, 0, 6, 6);
+    body->addWidget(m_grid, 1);
+    layout->addLayout(body, 1);
+
+    connect(print, &QPushButton::clicked, this, &MovementDetailScreen::print);
+    connect(close, &QPushButton::clicked, this, &QDialog::reject);
+    connect(m_barcode, &QLineEdit::returnPressed, this, &MovementDetailScreen::barcodeEntered);
+
+    resize(520, 520);
+    showGoods(goodsCode, range);
+}
+
+void MovementDetailScreen::showGoods(const QString &code, const DateRange &range)
+{
+    try {
+        const std::optional<GoodsDescription> g = m_lists.goods(code);
+        m_goods = g ? *g : GoodsDescription{code, {}, {}, {}, {}, {}};
+        m_code->setText(m_goods.code);
+        m_description->setText(m_goods.lines());
+        m_grid->setSourceModel(m_lists.goodsLines(code, range));
+    } catch (const DbError &e) {
+        m_dm.dialogs().error(ScreenParts::errorText(e.message()));
+    }
+}
+
+void MovementDetailScreen::barcodeEntered()
+{
+    std::optional<GoodsDescription> found;
+    try {
+        found = m_lists.countedGoodsByBarcode(m_barcode->text());
+    } catch (const DbError &e) {
+        m_dm.dialogs().error(ScreenParts::errorText(e.message()));
+        return;
+    }
+    if (!found) {
+        m_barcode->clear();
+        m_barcode->setFocus();
+        return;
+    }
+    showGoods(found->code, DateRange::allData(m_dm.today()));
+}
+
+void MovementDetailScreen::print()
+{
+    const MovementTexts &t = m_lists.texts();
+    printGrid(m_dm, *m_grid,
+              ReportRequest(t.detailTemplate, t.detailReportTitle)
+                  .company(m_dm, QStringLiteral("Memo16"))
+                  .printDate(m_dm, QStringLiteral("Memo17")),
+              this);
+}

@@ -1,0 +1,124 @@
+#include "purchasing/ui/MovementSummaryScreen.h"
+
+#include "data/DbError.h"
+#include "data/ListReport.h"
+#include "data/TDM_frm.h"
+#include "purchasing/PurchaseRanking.h"
+#include "purchasing/ui/MovementDetailScreen.h"
+#include "purchasing/ui/RankingChart.h"
+#include "purchasing/ui/ScreenParts.h"
+#include "util/Dialogs.h"
+#include "widgets/DataGrid.h"
+#include "widgets/DateRangeBar.h"
+#include "widgets/GridActions.h"
+
+#include <QHBoxLayout>
+#include <QMenu>
+#include <QPushButton>
+#include <QSqlQueryModel>
+#include <QSqlRecord>
+#include <QTabWidget>
+#include <QTableView>
+#include <QVBoxLayout>
+
+MovementSummaryScreen::MovementSummaryScreen(TDM_frm &dm, MovementKind kind, QWidget *parent)
+    : QDialog(parent)
+    , m_dm(dm)
+    , m_lists(dm, kind)
+{
+    const MovementTexts &t = m_lists.texts();
+    setWindowTitle(t.summaryTitle);
+    setWindowFlag(Qt::WindowMaximizeButtonHint, true);
+    auto *layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(0);
+    layout->addWidget(ScreenParts::heading(t.summaryTitle, this));
+
+    auto *tools = new QHBoxLayout;
+    tools->setContentsMargins(6, 4, 6, 4);
+    QPushButton *print = ScreenParts::button(tr("  打印  "), this, tools);
+    QPushButton *close = ScreenParts::button(tr("退出"), this, tools);
+    tools->addSpacing(24);
+    m_range = new DateRangeBar(dm.today(), this);
+    m_top = m_range->addButton(tr("前10名"));
+    tools->addWidget(m_range, 1);
+    layout->addLayout(tools);
+
+    m_tabs = new QTabWidget(this);
+    m_grid = new DataGrid(m_tabs);
+    m_grid->setColumns(m_lists.summaryColumns());
+    m_chart = new RankingChart(t.chartTitle, m_tabs);
+    m_tabs->addTab(m_grid, tr("列表"));
+    m_tabs->addTab(m_chart, tr("排名示意图"));
+    auto *body = new QVBoxLayout;
+    body->setContentsMargins(6, 0, 6, 6);
+    body->addWidget(m_tabs, 1);
+    layout->addLayout(body, 1);
+
+    auto *menu = new QMenu(this);
+    menu->addAction(t.viewLinesCommand, this, &MovementSummaryScreen::showLines);
+    QTableView *view = m_grid->view();
+    view->setContextMenuPolicy(Qt::CustomContextMenu);
+    connect(view, &QWidget::customContextMenuRequested, this, [this, view, menu](const QPoint &pos) {
+        const QModelIndex at = view->indexAt(pos);
+        if (at.isValid())
+            m_grid->setCurrentRow(at.row());
+        menu->popup(view->viewport()->mapToGlobal(pos));
+    });
+    connect(m_grid, &DataGrid::rowActivated, this, &MovementSummaryScreen::showLines);
+
+    connect(print, &QPushButton::clicked, this, &MovementSummaryScreen::print);
+    connect(close, &QPushButton::clicked, this, &QDialog::reject);
+    connect(m_range, &DateRangeBar::rangeChanged, this, &MovementSummaryScreen::reload);
+    connect(m_top, &QPushButton::clicked, this, &MovementSummaryScreen::showTop);
+
+    resize(1000, 600);
+    reload();
+}
+
+void MovementSummaryScreen::reload()
+{
+    try {
+        std::unique_ptr<QSqlQueryModel> rows = m_lists.summary(m_range->range());
+        // Every row carries the total of all rows: the first one is enough.
+        const QVariant total = rows->rowCount() > 0
+            ? rows->record(0).value(PurchaseLists::footerQuantityField())
+            : QVariant(0.0);
+        m_grid->setSourceModel(std::move(rows));
+        m_grid->setFooterValues({{m_lists.texts().quantityField, total}});
+    } catch (const DbError &e) {
+        m_dm.dialogs().error(ScreenParts::errorText(e.message()));
+    }
+}
+
+void MovementSummaryScreen::showTop()
+{
+    try {
+        m_grid->setSourceModel(m_lists.summaryTop(m_range->range()));
+        m_grid->computeFooters();
+        m_chart->setBars(PurchaseRanking::bars(*m_grid->sourceModel(), QStringLiteral("产品名称"),
+                                               m_lists.texts().quantityField, QStringLiteral("编号")));
+    } catch (const DbError &e) {
+        m_dm.dialogs().error(ScreenParts::errorText(e.message()));
+    }
+}
+
+void MovementSummaryScreen::print()
+{
+    const MovementTexts &t = m_lists.texts();
+    printGrid(m_dm, *m_grid,
+              ReportRequest(t.summaryTemplate, t.summaryReportTitle)
+                  .company(m_dm, QStringLiteral("Memo16"))
+                  .printDate(m_dm, QStringLiteral("Memo17"))
+                  .range(QStringLiteral("Memo14"), m_range->range()),
+              this);
+}
+
+void MovementSummaryScreen::showLines()
+{
+    if (m_grid->rowCount() == 0 || m_grid->currentRow() < 0)
+        return;
+    const QString code = m_grid->currentValue(QStringLiteral("编号")).toString();
+    MovementDetailScreen lines(m_dm, m_lists.kind(), code, m_range->range(), this);
+    lines.exec();
+}
