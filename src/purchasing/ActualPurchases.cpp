@@ -4,8 +4,8 @@
 #include "purchasing/PurchaseRanking.h"
 #include "purchasing/StockQuery.h"
 
+#include <QSqlQuery>
 #include <QSqlQueryModel>
-#include <QSqlRecord>
 
 ActualPurchases::ActualPurchases(const TDM_frm &dm)
     : m_dm(dm)
@@ -15,34 +15,23 @@ ActualPurchases::ActualPurchases(const TDM_frm &dm)
 void ActualPurchases::fillWorkTable(const DateRange &range) const
 {
     m_dm.ExecuteSQL(QStringLiteral("DELETE FROM temp_inout"));
-    const QString tail = QStringLiteral(" FROM inout JOIN spinfo ON spinfo.bianhao = inout.cpbh"
-                                        " WHERE inout.leibei = :lb%1 GROUP BY spinfo.bianhao")
-                             .arg(range.andCondition(QStringLiteral("inout.riqi")));
+    // Summed per code first, then only codes that are goods kept: one look-up
+    // per goods instead of one per line.
+    const QString sql = QStringLiteral(
+        "INSERT INTO temp_inout (cpbh, inout_shuliang, in_shuliang, out_shuliang)"
+        " SELECT spinfo.bianhao, %1 FROM (SELECT cpbh, TOTAL(shuliang) AS quantity FROM inout"
+        "  WHERE leibei = :lb%2 GROUP BY +cpbh) AS moved JOIN spinfo ON spinfo.bianhao = moved.cpbh");
+    const QString condition = range.andCondition(QStringLiteral("riqi"));
     QVariantMap p = range.params();
     p.insert(QStringLiteral("lb"), QStringLiteral("进货"));
-    m_dm.ExecuteSQL(QStringLiteral("INSERT INTO temp_inout (cpbh, inout_shuliang, in_shuliang, out_shuliang)"
-                                   " SELECT spinfo.bianhao, TOTAL(inout.shuliang), TOTAL(inout.shuliang), 0")
-                        + tail,
-                    p);
+    m_dm.ExecuteSQL(sql.arg(QStringLiteral("moved.quantity, moved.quantity, 0"), condition), p);
     p.insert(QStringLiteral("lb"), QStringLiteral("退货"));
-    m_dm.ExecuteSQL(QStringLiteral("INSERT INTO temp_inout (cpbh, inout_shuliang, in_shuliang, out_shuliang)"
-                                   " SELECT spinfo.bianhao, 0 - TOTAL(inout.shuliang), 0, TOTAL(inout.shuliang)")
-                        + tail,
-                    p);
+    m_dm.ExecuteSQL(sql.arg(QStringLiteral("0 - moved.quantity, 0, moved.quantity"), condition), p);
 }
 
-QString ActualPurchases::listStatement() const
+QString ActualPurchases::categoryCondition() const
 {
-    QString sql = QStringLiteral(
-        "SELECT spinfo.pBianhao, spinfo.bianhao AS 编号, spinfo.mingcheng AS 产品名称, spinfo.tiaoxingma AS 条形码,"
-        " spinfo.xinghao AS 型号, spinfo.guige AS 规格, spinfo.miaoshu AS 描述,"
-        " TOTAL(temp_inout.inout_shuliang) AS 实际进货数量, TOTAL(temp_inout.in_shuliang) AS 进货数量,"
-        " TOTAL(temp_inout.out_shuliang) AS 退货数量"
-        " FROM temp_inout JOIN spinfo ON spinfo.bianhao = temp_inout.cpbh");
-    if (m_categories)
-        sql += QStringLiteral(" WHERE spinfo.pbianhao IN (SELECT value FROM json_each(:categories))");
-    sql += QStringLiteral(" GROUP BY spinfo.bianhao");
-    return sql;
+    return m_categories ? QStringLiteral("spinfo.pbianhao IN (SELECT value FROM json_each(:categories))") : QString();
 }
 
 QVariantMap ActualPurchases::listParams() const
@@ -55,31 +44,44 @@ QVariantMap ActualPurchases::listParams() const
 std::unique_ptr<QSqlQueryModel> ActualPurchases::list(const DateRange &range) const
 {
     fillWorkTable(range);
-    return m_dm.OpenDataSet(QStringLiteral("SELECT listed.*, TOTAL(listed.实际进货数量) OVER () AS footer_actual,"
-                                           " TOTAL(listed.进货数量) OVER () AS footer_in,"
-                                           " TOTAL(listed.退货数量) OVER () AS footer_out"
-                                           " FROM (%1) AS listed ORDER BY listed.编号")
-                                .arg(listStatement()),
-                            listParams());
+    QString sql = QStringLiteral(
+        "SELECT spinfo.pBianhao, spinfo.bianhao AS 编号, spinfo.mingcheng AS 产品名称, spinfo.tiaoxingma AS 条形码,"
+        " spinfo.xinghao AS 型号, spinfo.guige AS 规格, spinfo.miaoshu AS 描述,"
+        " TOTAL(temp_inout.inout_shuliang) AS 实际进货数量, TOTAL(temp_inout.in_shuliang) AS 进货数量,"
+        " TOTAL(temp_inout.out_shuliang) AS 退货数量"
+        " FROM temp_inout JOIN spinfo ON spinfo.bianhao = temp_inout.cpbh");
+    if (m_categories)
+        sql += QStringLiteral(" WHERE ") + categoryCondition();
+    sql += QStringLiteral(" GROUP BY spinfo.bianhao ORDER BY spinfo.bianhao");
+    return m_dm.OpenDataSet(sql, listParams());
 }
 
-QVariantMap ActualPurchases::footerValues(const QSqlQueryModel &rows)
+QVariantMap ActualPurchases::footerValues() const
 {
-    const bool any = rows.rowCount() > 0;
-    auto total = [&](const char *field) {
-        return any ? rows.record(0).value(QString::fromUtf8(field)).toDouble() : 0.0;
-    };
-    return {{QStringLiteral("实际进货数量"), total("footer_actual")},
-            {QStringLiteral("进货数量"), total("footer_in")},
-            {QStringLiteral("退货数量"), total("footer_out")}};
+    QString sql = QStringLiteral("SELECT TOTAL(temp_inout.inout_shuliang), TOTAL(temp_inout.in_shuliang),"
+                                 " TOTAL(temp_inout.out_shuliang)"
+                                 " FROM temp_inout JOIN spinfo ON spinfo.bianhao = temp_inout.cpbh");
+    if (m_categories)
+        sql += QStringLiteral(" WHERE ") + categoryCondition();
+    QSqlQuery q = m_dm.OpenQuery(sql, listParams());
+    const bool any = q.next();
+    return {{QStringLiteral("实际进货数量"), any ? q.value(0).toDouble() : 0.0},
+            {QStringLiteral("进货数量"), any ? q.value(1).toDouble() : 0.0},
+            {QStringLiteral("退货数量"), any ? q.value(2).toDouble() : 0.0}};
 }
 
 std::unique_ptr<QSqlQueryModel> ActualPurchases::top(const DateRange &range) const
 {
     fillWorkTable(range);
-    return m_dm.OpenDataSet(
-        PurchaseRanking::topStatement(listStatement(), QStringLiteral("实际进货数量"), QStringLiteral("编号")),
-        listParams());
+    PurchaseRanking::TopQuery top;
+    top.perGoods = QStringLiteral("SELECT cpbh, TOTAL(inout_shuliang) AS quantity, TOTAL(in_shuliang) AS purchased,"
+                                  " TOTAL(out_shuliang) AS returned FROM temp_inout GROUP BY cpbh");
+    top.goodsCondition = categoryCondition();
+    top.columns = QStringLiteral("spinfo.pBianhao, spinfo.bianhao AS 编号, spinfo.mingcheng AS 产品名称,"
+                                 " spinfo.tiaoxingma AS 条形码, spinfo.xinghao AS 型号, spinfo.guige AS 规格,"
+                                 " spinfo.miaoshu AS 描述, top.quantity AS 实际进货数量, top.purchased AS 进货数量,"
+                                 " top.returned AS 退货数量");
+    return m_dm.OpenDataSet(PurchaseRanking::topStatement(top), listParams());
 }
 
 QList<GridColumn> ActualPurchases::columns()

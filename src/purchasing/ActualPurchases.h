@@ -29,12 +29,11 @@ public:
     // Throws DbError.
     void fillWorkTable(const DateRange &range) const;
 
-    // Fills the work table, then lists it in code order; every row also
-    // carries the totals of all rows (footerValues). Throws DbError.
+    // Fills the work table, then lists it in code order. Throws DbError.
     std::unique_ptr<QSqlQueryModel> list(const DateRange &range) const;
-    // The footer of a list() by field, read from its first row (zeros for
-    // an empty list).
-    static QVariantMap footerValues(const QSqlQueryModel &rows);
+    // The totals of what list() lists, by field, summed from the work table
+    // as it stands (a long list need not be read to the end). Throws DbError.
+    QVariantMap footerValues() const;
     // Fills the work table, then lists the goods ranked 1 to 10 by actual
     // quantity, ties at the tenth place included. Throws DbError.
     std::unique_ptr<QSqlQueryModel> top(const DateRange &range) const;
@@ -43,7 +42,7 @@ public:
     static QString chartTitle() { return QStringLiteral("公司实际进货前10名示意图"); }
 
 private:
-    QString listStatement() const;
+    QString categoryCondition() const;
     QVariantMap listParams() const;
 
     const TDM_frm &m_dm;

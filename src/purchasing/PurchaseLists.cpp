@@ -9,6 +9,7 @@
 
 #include <QSqlQuery>
 #include <QSqlQueryModel>
+#include <QSqlRecord>
 #include <QStringList>
 
 namespace {
@@ -38,15 +39,23 @@ PurchaseLists::PurchaseLists(const TDM_frm &dm, MovementKind kind)
 
 QString PurchaseLists::summaryStatement(const DateRange &range) const
 {
-    // The lines are summed per goods first and the goods' columns joined to
-    // the sums, so the grouping works on codes instead of on every text
-    // column of the goods.
+    // The lines are summed per goods code first and the goods' columns joined
+    // to the sums row by row as the list is read, so a long list shows its
+    // first rows as soon as the sums are made. "+cpbh": sorting the lines
+    // of the period beats reading all lines in code order through the code
+    // index, which the planner would otherwise choose for all data. The total of the quantities
+    // (of goods that exist) rides on every row, for the footer without
+    // reading the whole list. The rows come in code order, the order of the
+    // grouping.
     return QStringLiteral(
-               "SELECT spinfo.bianhao AS 编号, spinfo.mingcheng AS 产品名称, spinfo.tiaoxingma AS 条形码,"
-               " spinfo.xinghao AS 型号, spinfo.guige AS 规格, spinfo.miaoshu AS 描述, moved.quantity AS %1"
-               " FROM (SELECT cpbh, TOTAL(shuliang) AS quantity FROM inout WHERE leibei = :lb%2 GROUP BY cpbh) AS moved"
-               " JOIN spinfo ON spinfo.bianhao = moved.cpbh")
-        .arg(texts().quantityField, range.andCondition(QStringLiteral("riqi")));
+               "WITH moved AS MATERIALIZED (SELECT cpbh, TOTAL(shuliang) AS quantity FROM inout"
+               "  WHERE leibei = :lb%2 GROUP BY +cpbh)"
+               " SELECT spinfo.bianhao AS 编号, spinfo.mingcheng AS 产品名称, spinfo.tiaoxingma AS 条形码,"
+               "  spinfo.xinghao AS 型号, spinfo.guige AS 规格, spinfo.miaoshu AS 描述, moved.quantity AS %1,"
+               "  (SELECT TOTAL(every.quantity) FROM moved AS every"
+               "   WHERE EXISTS (SELECT 1 FROM spinfo AS goods WHERE goods.bianhao = every.cpbh)) AS %3"
+               " FROM moved JOIN spinfo ON spinfo.bianhao = moved.cpbh")
+        .arg(texts().quantityField, range.andCondition(QStringLiteral("riqi")), footerQuantityField());
 }
 
 QVariantMap PurchaseLists::summaryParams(const DateRange &range) const
@@ -58,17 +67,25 @@ QVariantMap PurchaseLists::summaryParams(const DateRange &range) const
 
 std::unique_ptr<QSqlQueryModel> PurchaseLists::summary(const DateRange &range) const
 {
-    const QString sql = QStringLiteral("SELECT rows_of_goods.*, TOTAL(rows_of_goods.%1) OVER () AS %2 FROM (%3)"
-                                       " AS rows_of_goods ORDER BY rows_of_goods.编号")
-                            .arg(texts().quantityField, footerQuantityField(), summaryStatement(range));
-    return m_dm.OpenDataSet(sql, summaryParams(range));
+    return m_dm.OpenDataSet(summaryStatement(range), summaryParams(range));
+}
+
+QVariantMap PurchaseLists::summaryFooterValues(const QSqlQueryModel &rows) const
+{
+    const double total = rows.rowCount() > 0 ? rows.record(0).value(footerQuantityField()).toDouble() : 0.0;
+    return {{texts().quantityField, total}};
 }
 
 std::unique_ptr<QSqlQueryModel> PurchaseLists::summaryTop(const DateRange &range) const
 {
-    return m_dm.OpenDataSet(PurchaseRanking::topStatement(summaryStatement(range), texts().quantityField,
-                                                          QStringLiteral("编号")),
-                            summaryParams(range));
+    PurchaseRanking::TopQuery top;
+    top.perGoods = QStringLiteral("SELECT cpbh, TOTAL(shuliang) AS quantity FROM inout WHERE leibei = :lb%1 GROUP BY +cpbh")
+                       .arg(range.andCondition(QStringLiteral("riqi")));
+    top.columns = QStringLiteral("spinfo.bianhao AS 编号, spinfo.mingcheng AS 产品名称, spinfo.tiaoxingma AS 条形码,"
+                                 " spinfo.xinghao AS 型号, spinfo.guige AS 规格, spinfo.miaoshu AS 描述,"
+                                 " top.quantity AS %1")
+                      .arg(texts().quantityField);
+    return m_dm.OpenDataSet(PurchaseRanking::topStatement(top), summaryParams(range));
 }
 
 QList<GridColumn> PurchaseLists::summaryColumns() const

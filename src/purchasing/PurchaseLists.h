@@ -43,17 +43,20 @@ public:
     const MovementTexts &texts() const { return MovementTexts::of(m_kind); }
 
     // --- summary by goods ---------------------------------------------------
-    // One row per goods with its summed quantity, without ORDER BY.
+    // One row per goods with its summed quantity, in code order; the column
+    // footerQuantityField() of every row holds the total of all rows.
     QString summaryStatement(const DateRange &range) const;
     QVariantMap summaryParams(const DateRange &range) const;
-    // The rows in code order; the column `footerQuantityField()` of every
-    // row holds the total of all rows. Throws DbError.
+    // Throws DbError.
     std::unique_ptr<QSqlQueryModel> summary(const DateRange &range) const;
+    // The footer of a summary() by field, from its first row: no need to
+    // read every row of a long list.
+    QVariantMap summaryFooterValues(const QSqlQueryModel &rows) const;
+    static QString footerQuantityField() { return QStringLiteral("total_quantity"); }
     // "前10名": the goods ranked 1 to 10 by quantity, ties at the tenth
     // place included. Throws DbError.
     std::unique_ptr<QSqlQueryModel> summaryTop(const DateRange &range) const;
     QList<GridColumn> summaryColumns() const;
-    static QString footerQuantityField() { return QStringLiteral("footer_quantity"); }
 
     // --- lines of one goods -------------------------------------------------
     // nullopt when there is no such goods. Throws DbError.

@@ -66,12 +66,11 @@ void tst_ActualPurchases::purchasesMinusReturns()
 {
     ActualShop shop;
     ActualPurchases actual(*shop.dm);
-    auto rows = actual.list(DateRange::allData(QDate(2024, 4, 30)));
-    const QVariantMap footer = ActualPurchases::footerValues(*rows);
+    const QMap<QString, Figures> all = figures(*actual.list(DateRange::allData(QDate(2024, 4, 30))));
+    const QVariantMap footer = actual.footerValues();
     QCOMPARE(footer.value(QStringLiteral("实际进货数量")).toDouble(), 13.0);
     QCOMPARE(footer.value(QStringLiteral("进货数量")).toDouble(), 19.0);
     QCOMPARE(footer.value(QStringLiteral("退货数量")).toDouble(), 6.0);
-    const QMap<QString, Figures> all = figures(*rows);
     QCOMPARE(all.size(), 3);
     QCOMPARE(all.value(pencil), (Figures{6, 10, 4}));
     // Only returned: a negative actual quantity.
@@ -87,12 +86,11 @@ void tst_ActualPurchases::periodAndCategory()
     const QMap<QString, Figures> inMarch = figures(*actual.list(march));
     QCOMPARE(inMarch.keys(), (QList<QString>{pencil, eraser}));
     QCOMPARE(inMarch.value(pencil), (Figures{0, 4, 4}));
-    auto quiet = actual.list(DateRange::between(QDate(2024, 5, 1), QDate(2024, 5, 31)));
-    QCOMPARE(rowsOf(*quiet), 0);
-    QCOMPARE(ActualPurchases::footerValues(*quiet).value(QStringLiteral("进货数量")).toDouble(), 0.0);
+    QCOMPARE(rowsOf(*actual.list(DateRange::between(QDate(2024, 5, 1), QDate(2024, 5, 31)))), 0);
 
     actual.setCategories(QSet<QString>{QStringLiteral("T000002")});
     QCOMPARE(figures(*actual.list(DateRange::allData(QDate(2024, 4, 30)))).keys(), (QList<QString>{eraser, ruler}));
+    QCOMPARE(actual.footerValues().value(QStringLiteral("实际进货数量")).toDouble(), 7.0);
     QCOMPARE(columnOf(*actual.top(DateRange::allData(QDate(2024, 4, 30))), QStringLiteral("编号")),
              (QStringList{ruler, eraser}));
 }

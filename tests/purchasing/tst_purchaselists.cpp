@@ -67,10 +67,12 @@ private slots:
 void tst_PurchaseLists::summarySumsEachKindPerGoods()
 {
     ListsShop shop;
+    // Lines of a goods deleted since are neither listed nor totalled.
+    shop.purchase(QStringLiteral("GSJH240302000001"), QStringLiteral("CP999999"), 50, 1, QStringLiteral("2024-03-02"));
     PurchaseLists purchases(*shop.dm, MovementKind::Purchase);
     auto rows = purchases.summary(DateRange::allData(QDate(2024, 3, 31)));
     QCOMPARE(quantities(*rows, QStringLiteral("进货数量")), (QMap<QString, double>{{pencil, 116}, {eraser, 4}}));
-    QCOMPARE(cell(*rows, 0, PurchaseLists::footerQuantityField()).toDouble(), 120.0);
+    QCOMPARE(purchases.summaryFooterValues(*rows).value(QStringLiteral("进货数量")).toDouble(), 120.0);
     QCOMPARE(cell(*rows, 0, QStringLiteral("产品名称")).toString(), QStringLiteral("铅笔"));
     QCOMPARE(cell(*rows, 0, QStringLiteral("型号")).toString(), QStringLiteral("HB"));
 
@@ -79,7 +81,9 @@ void tst_PurchaseLists::summarySumsEachKindPerGoods()
     QCOMPARE(quantities(*back, QStringLiteral("退货数量")), (QMap<QString, double>{{pencil, 3}}));
 
     // No movement in the period: no rows at all.
-    QCOMPARE(rowsOf(*returns.summary(march(20, 31))), 0);
+    auto none = returns.summary(march(20, 31));
+    QCOMPARE(rowsOf(*none), 0);
+    QCOMPARE(returns.summaryFooterValues(*none).value(QStringLiteral("退货数量")).toDouble(), 0.0);
 }
 
 void tst_PurchaseLists::rangeIncludesTheWholeToDay_data()

@@ -34,7 +34,9 @@ private slots:
     void keepsEveryGoodsRankedTenthOrBetter_data();
     void keepsEveryGoodsRankedTenthOrBetter();
     void rankingFollowsThePeriod();
+    void codesThatAreNoGoodsTakeNoPlace();
     void actualPurchasesRankByDifference();
+    void actualPurchasesRankWithinTheCategory();
     void chartHasOneBarPerRankedRow();
 };
 
@@ -85,6 +87,19 @@ void tst_PurchaseRanking::rankingFollowsThePeriod()
     QCOMPARE(rowsOf(*PurchaseLists(*shop.dm, MovementKind::Return).summaryTop(allData)), 0);
 }
 
+void tst_PurchaseRanking::codesThatAreNoGoodsTakeNoPlace()
+{
+    MovementShop shop;
+    purchases(shop, {100, 90, 80, 70, 60, 50, 40, 30, 20, 10, 5});
+    // Lines of a goods deleted since: the largest quantity of all.
+    shop.purchase(QStringLiteral("GSJH240301000002"), QStringLiteral("CP999999"), 1000, 1, QStringLiteral("2024-03-01"));
+    auto top = PurchaseLists(*shop.dm, MovementKind::Purchase).summaryTop(allData);
+    QCOMPARE(rowsOf(*top), 10);
+    QCOMPARE(cell(*top, 0, QStringLiteral("编号")).toString(), code(1));
+    QCOMPARE(cell(*top, 0, PurchaseRanking::rankField()).toInt(), 1);
+    QCOMPARE(cell(*top, 9, QStringLiteral("编号")).toString(), code(10));
+}
+
 void tst_PurchaseRanking::actualPurchasesRankByDifference()
 {
     MovementShop shop;
@@ -94,6 +109,21 @@ void tst_PurchaseRanking::actualPurchasesRankByDifference()
     auto top = actual.top(allData);
     QCOMPARE(columnOf(*top, QStringLiteral("编号")), (QStringList{code(2), code(1)}));
     QCOMPARE(cell(*top, 1, QStringLiteral("实际进货数量")).toDouble(), 6.0);
+}
+
+void tst_PurchaseRanking::actualPurchasesRankWithinTheCategory()
+{
+    MovementShop shop;
+    // Goods 1-5 of another category move the most; 6-17 are ranked.
+    purchases(shop, {900, 800, 700, 600, 500, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12});
+    shop.exec(QStringLiteral("update spinfo set pbianhao = case when bianhao <= 'CP000005' then 'T000009' else 'T000001' end"));
+    ActualPurchases actual(*shop.dm);
+    actual.setCategories(QSet<QString>{QStringLiteral("T000001")});
+    auto top = actual.top(allData);
+    QCOMPARE(rowsOf(*top), 10);
+    QCOMPARE(cell(*top, 0, QStringLiteral("编号")).toString(), code(17));
+    QCOMPARE(cell(*top, 9, QStringLiteral("编号")).toString(), code(8));
+    QCOMPARE(cell(*top, 9, QStringLiteral("进货数量")).toDouble(), 3.0);
 }
 
 void tst_PurchaseRanking::chartHasOneBarPerRankedRow()

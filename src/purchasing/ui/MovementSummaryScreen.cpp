@@ -16,7 +16,6 @@
 #include <QMenu>
 #include <QPushButton>
 #include <QSqlQueryModel>
-#include <QSqlRecord>
 #include <QTabWidget>
 #include <QTableView>
 #include <QVBoxLayout>
@@ -80,12 +79,9 @@ void MovementSummaryScreen::reload()
 {
     try {
         std::unique_ptr<QSqlQueryModel> rows = m_lists.summary(m_range->range());
-        // Every row carries the total of all rows: the first one is enough.
-        const QVariant total = rows->rowCount() > 0
-            ? rows->record(0).value(PurchaseLists::footerQuantityField())
-            : QVariant(0.0);
+        const QVariantMap footer = m_lists.summaryFooterValues(*rows);
         m_grid->setSourceModel(std::move(rows));
-        m_grid->setFooterValues({{m_lists.texts().quantityField, total}});
+        m_grid->setFooterValues(footer);
     } catch (const DbError &e) {
         m_dm.dialogs().error(ScreenParts::errorText(e.message()));
     }

@@ -96,7 +96,7 @@ void Tjinhuo_shiji_frm::reload()
     m_showingTop = false;
     try {
         std::unique_ptr<QSqlQueryModel> rows = m_actual.list(m_range->range());
-        const QVariantMap footer = ActualPurchases::footerValues(*rows);
+        const QVariantMap footer = m_actual.footerValues();
         m_grid->setSourceModel(std::move(rows));
         m_grid->setFooterValues(footer);
     } catch (const DbError &e) {
