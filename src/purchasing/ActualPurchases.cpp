@@ -84,6 +84,14 @@ std::unique_ptr<QSqlQueryModel> ActualPurchases::top(const DateRange &range) con
     return m_dm.OpenDataSet(PurchaseRanking::topStatement(top), listParams());
 }
 
+ReportRequest ActualPurchases::report(const DateRange &range) const
+{
+    return ReportRequest(QStringLiteral("jinhuo_shiji.rmf"), QStringLiteral("实际进货报表"))
+        .company(m_dm, QStringLiteral("Memo16"))
+        .printDate(m_dm, QStringLiteral("Memo17"))
+        .range(QStringLiteral("Memo22"), range);
+}
+
 QList<GridColumn> ActualPurchases::columns()
 {
     const QString band = QStringLiteral("数量");

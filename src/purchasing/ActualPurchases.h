@@ -2,6 +2,7 @@
 
 #include "data/DateRange.h"
 #include "data/GridColumn.h"
+#include "data/ListReport.h"
 
 #include <QList>
 #include <QSet>
@@ -39,6 +40,8 @@ public:
     std::unique_ptr<QSqlQueryModel> top(const DateRange &range) const;
 
     static QList<GridColumn> columns();
+    // "  打印  "; the period in Memo22.
+    ReportRequest report(const DateRange &range) const;
     static QString chartTitle() { return QStringLiteral("公司实际进货前10名示意图"); }
 
 private:

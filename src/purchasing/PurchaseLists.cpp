@@ -99,6 +99,14 @@ QList<GridColumn> PurchaseLists::summaryColumns() const
             GridColumn(texts().quantityField).sum()};
 }
 
+ReportRequest PurchaseLists::summaryReport(const DateRange &range) const
+{
+    return ReportRequest(texts().summaryTemplate, texts().summaryReportTitle)
+        .company(m_dm, QStringLiteral("Memo16"))
+        .printDate(m_dm, QStringLiteral("Memo17"))
+        .range(QStringLiteral("Memo14"), range);
+}
+
 // --- lines of one goods ---------------------------------------------------------
 
 std::optional<GoodsDescription> PurchaseLists::goods(const QString &code) const
@@ -145,6 +153,13 @@ QList<GridColumn> PurchaseLists::goodsLineColumns() const
 {
     return {GridColumn(texts().dateField).footerLabel(QStringLiteral("合计：")),
             GridColumn(texts().quantityField).sum()};
+}
+
+ReportRequest PurchaseLists::goodsLinesReport() const
+{
+    return ReportRequest(texts().detailTemplate, texts().detailReportTitle)
+        .company(m_dm, QStringLiteral("Memo16"))
+        .printDate(m_dm, QStringLiteral("Memo17"));
 }
 
 // --- all lines ----------------------------------------------------------------------
@@ -207,6 +222,14 @@ QList<GridColumn> PurchaseLists::lineColumns() const
             GridColumn(texts().priceField).amount().hide(hidePrices),
             GridColumn(texts().quantityField).sum(),
             GridColumn(QStringLiteral("总金额")).amount().sum().hide(hidePrices)};
+}
+
+ReportRequest PurchaseLists::lineListReport(const DateRange &range) const
+{
+    return ReportRequest(texts().lineListTemplate, texts().lineListReportTitle)
+        .company(m_dm, QStringLiteral("Memo16"))
+        .printDate(m_dm, QStringLiteral("Memo17"))
+        .range(QStringLiteral("Memo4"), range);
 }
 
 QString PurchaseLists::goodsStatusText(const QString &code) const

@@ -2,6 +2,7 @@
 
 #include "data/DateRange.h"
 #include "data/GridColumn.h"
+#include "data/ListReport.h"
 #include "purchasing/MovementKind.h"
 #include "util/Money.h"
 
@@ -57,6 +58,8 @@ public:
     // place included. Throws DbError.
     std::unique_ptr<QSqlQueryModel> summaryTop(const DateRange &range) const;
     QList<GridColumn> summaryColumns() const;
+    // "  打印  " of the summary; the period in Memo14.
+    ReportRequest summaryReport(const DateRange &range) const;
 
     // --- lines of one goods -------------------------------------------------
     // nullopt when there is no such goods. Throws DbError.
@@ -66,6 +69,7 @@ public:
     std::optional<GoodsDescription> countedGoodsByBarcode(const QString &barcode) const;
     std::unique_ptr<QSqlQueryModel> goodsLines(const QString &code, const DateRange &range) const;
     QList<GridColumn> goodsLineColumns() const;
+    ReportRequest goodsLinesReport() const;
 
     // --- all lines ----------------------------------------------------------
     // Prices and amounts are left out (NULL) for ordinary staff.
@@ -81,6 +85,8 @@ public:
     // The price and amount columns are hidden for ordinary staff.
     QList<GridColumn> lineColumns() const;
     static QString lineIdField() { return QStringLiteral("line_id"); }
+    // "  打印  " of the line list; the period in Memo4.
+    ReportRequest lineListReport(const DateRange &range) const;
     // The status line of a row: "本产品为" and the goods' code, name, model,
     // specification, description and barcode. Empty when the goods is gone.
     QString goodsStatusText(const QString &code) const;

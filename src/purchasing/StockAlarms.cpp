@@ -61,6 +61,14 @@ QString StockAlarms::reportTemplate() const
     return m_limit == Limit::Upper ? QStringLiteral("top_list.rmf") : QStringLiteral("bottom_list.rmf");
 }
 
+ReportRequest StockAlarms::report() const
+{
+    return ReportRequest(reportTemplate(), reportTitle())
+        .company(m_dm, QStringLiteral("Memo16"))
+        .set(QStringLiteral("Memo13"), reportTitle())
+        .printDate(m_dm, QStringLiteral("Memo17"));
+}
+
 QList<GridColumn> StockAlarms::columns() const
 {
     return {GridColumn(QStringLiteral("编号")).footerLabel(QStringLiteral("合计：")),

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "data/GridColumn.h"
+#include "data/ListReport.h"
 
 #include <QList>
 #include <QString>
@@ -35,6 +36,8 @@ public:
     QString heading() const;
     QString reportTitle() const;
     QString reportTemplate() const;
+    // "打印": the report title also goes into Memo13.
+    ReportRequest report() const;
 
 private:
     const TDM_frm &m_dm;

@@ -148,6 +148,13 @@ bool StockQuery::mayReturn(bool listEmpty) const
     return true;
 }
 
+ReportRequest StockQuery::report() const
+{
+    return ReportRequest(QStringLiteral("kucun.rmf"), QStringLiteral("库存报表"))
+        .company(m_dm, QStringLiteral("Memo16"))
+        .printDate(m_dm, QStringLiteral("Memo17"));
+}
+
 QList<GridColumn> StockQuery::columns()
 {
     return {GridColumn(QStringLiteral("产品名称")).count(),

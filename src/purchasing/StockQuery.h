@@ -1,6 +1,7 @@
 #pragma once
 
 #include "data/GridColumn.h"
+#include "data/ListReport.h"
 #include "util/Money.h"
 
 #include <QList>
@@ -59,6 +60,8 @@ public:
 
     // The grid of the stock screen.
     static QList<GridColumn> columns();
+    // "打印": the stock report over the list as it is shown.
+    ReportRequest report() const;
 
     static QString countedKind() { return QStringLiteral("计库存产品"); }
 

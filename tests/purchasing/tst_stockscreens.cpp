@@ -7,6 +7,7 @@
 #include "data/GridModel.h"
 #include "masterdata/TzorDBTreeMan.h"
 #include "masterdata/ui/TzorDBTreeView.h"
+#include "purchasing/ui/MovementDetailScreen.h"
 #include "purchasing/ui/MovementLineListScreen.h"
 #include "purchasing/ui/MovementSummaryScreen.h"
 #include "purchasing/ui/RankingChart.h"
@@ -20,6 +21,7 @@
 
 #include <QDateEdit>
 #include <QImage>
+#include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTabWidget>
@@ -108,6 +110,7 @@ private slots:
     void categoryAndSearchNarrowTheStockList();
     void alarmListsStockAtTheLimit();
     void summaryRankingAndChartShowTheSameRows();
+    void detailScreenFollowsThePeriodAndTheBarcode();
     void lineListDeletesAndShowsAllAgain();
     void lineListForOrdinaryStaffHasNoPrices();
     void actualPurchasesScreen();
@@ -239,6 +242,32 @@ void tst_StockScreens::summaryRankingAndChartShowTheSameRows()
     QVERIFY(screen.chart()->labels().isEmpty());
 }
 
+void tst_StockScreens::detailScreenFollowsThePeriodAndTheBarcode()
+{
+    ScreenShop shop;
+    shop.purchase(QStringLiteral("GSJH240325000001"), QStringLiteral("CP000001"), 7, 1, QStringLiteral("2024-03-25"));
+    // Opened from a summary of 20 to 31 March: only the line of the 25th.
+    Tjinhuo_m_frm screen(*shop.dm, QStringLiteral("CP000001"), DateRange::between(QDate(2024, 3, 20), QDate(2024, 3, 31)));
+    QCOMPARE(screen.codeLabel()->text(), QStringLiteral("CP000001"));
+    QCOMPARE(screen.descriptionLabel()->text(), QStringLiteral("中华铅笔 HB\n\n支\n"));
+    QCOMPARE(screen.grid()->rowCount(), 1);
+    QCOMPARE(screen.grid()->footerText(QStringLiteral("进货数量")), QStringLiteral("7"));
+
+    // Another goods by its barcode: all of its lines.
+    screen.barcodeEdit()->setText(QStringLiteral("690001"));
+    QTest::keyClick(screen.barcodeEdit(), Qt::Key_Return);
+    QCOMPARE(screen.grid()->rowCount(), 2);
+    QCOMPARE(screen.grid()->footerText(QStringLiteral("进货数量")), QStringLiteral("157"));
+    screenshot(screen, QStringLiteral("purchase_lines"));
+
+    screen.barcodeEdit()->setText(QStringLiteral("000000"));
+    QTest::keyClick(screen.barcodeEdit(), Qt::Key_Return);
+    QCOMPARE(shop.dialogs.texts_shown(),
+             QStringList{QStringLiteral("对不起，没有该条形码的产品或者该产品是“不计库存产品”，请重新输入。")});
+    QVERIFY(screen.barcodeEdit()->text().isEmpty());
+    QCOMPARE(screen.codeLabel()->text(), QStringLiteral("CP000001"));
+}
+
 void tst_StockScreens::lineListDeletesAndShowsAllAgain()
 {
     ScreenShop shop;
@@ -248,6 +277,7 @@ void tst_StockScreens::lineListDeletesAndShowsAllAgain()
     screen.rangeBar()->query();
     QCOMPARE(screen.grid()->rowCount(), 2);
     QCOMPARE(screen.grid()->footerText(QStringLiteral("进货数量")), QStringLiteral("410"));
+    screenshot(screen, QStringLiteral("purchase_line_list"));
 
     screen.grid()->setCurrentRow(1);
     QCOMPARE(screen.grid()->value(1, QStringLiteral("流水号")).toString(), QStringLiteral("GSJH240306000001"));

@@ -1,7 +1,6 @@
 #include "purchasing/ui/MovementDetailScreen.h"
 
 #include "data/DbError.h"
-#include "data/ListReport.h"
 #include "data/TDM_frm.h"
 #include "purchasing/ui/ScreenParts.h"
 #include "util/Dialogs.h"
@@ -106,10 +105,5 @@ void MovementDetailScreen::barcodeEntered()
 
 void MovementDetailScreen::print()
 {
-    const MovementTexts &t = m_lists.texts();
-    printGrid(m_dm, *m_grid,
-              ReportRequest(t.detailTemplate, t.detailReportTitle)
-                  .company(m_dm, QStringLiteral("Memo16"))
-                  .printDate(m_dm, QStringLiteral("Memo17")),
-              this);
+    printGrid(m_dm, *m_grid, m_lists.goodsLinesReport(), this);
 }

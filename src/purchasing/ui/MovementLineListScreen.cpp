@@ -1,7 +1,6 @@
 #include "purchasing/ui/MovementLineListScreen.h"
 
 #include "data/DbError.h"
-#include "data/ListReport.h"
 #include "data/TDM_frm.h"
 #include "purchasing/ui/ScreenParts.h"
 #include "util/Dialogs.h"
@@ -100,11 +99,5 @@ void MovementLineListScreen::deleteLine()
 
 void MovementLineListScreen::print()
 {
-    const MovementTexts &t = m_lists.texts();
-    printGrid(m_dm, *m_grid,
-              ReportRequest(t.lineListTemplate, t.lineListReportTitle)
-                  .company(m_dm, QStringLiteral("Memo16"))
-                  .printDate(m_dm, QStringLiteral("Memo17"))
-                  .range(QStringLiteral("Memo4"), m_range->range()),
-              this);
+    printGrid(m_dm, *m_grid, m_lists.lineListReport(m_range->range()), this);
 }

@@ -1,7 +1,6 @@
 #include "purchasing/ui/MovementSummaryScreen.h"
 
 #include "data/DbError.h"
-#include "data/ListReport.h"
 #include "data/TDM_frm.h"
 #include "purchasing/PurchaseRanking.h"
 #include "purchasing/ui/MovementDetailScreen.h"
@@ -101,13 +100,7 @@ void MovementSummaryScreen::showTop()
 
 void MovementSummaryScreen::print()
 {
-    const MovementTexts &t = m_lists.texts();
-    printGrid(m_dm, *m_grid,
-              ReportRequest(t.summaryTemplate, t.summaryReportTitle)
-                  .company(m_dm, QStringLiteral("Memo16"))
-                  .printDate(m_dm, QStringLiteral("Memo17"))
-                  .range(QStringLiteral("Memo14"), m_range->range()),
-              this);
+    printGrid(m_dm, *m_grid, m_lists.summaryReport(m_range->range()), this);
 }
 
 void MovementSummaryScreen::showLines()

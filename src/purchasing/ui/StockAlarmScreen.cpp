@@ -1,7 +1,6 @@
 #include "purchasing/ui/StockAlarmScreen.h"
 
 #include "data/DbError.h"
-#include "data/ListReport.h"
 #include "data/TDM_frm.h"
 #include "purchasing/ui/ScreenParts.h"
 #include "util/Dialogs.h"
@@ -61,10 +60,5 @@ void StockAlarmScreen::reload()
 
 void StockAlarmScreen::print()
 {
-    printGrid(m_dm, *m_grid,
-              ReportRequest(m_alarms.reportTemplate(), m_alarms.reportTitle())
-                  .company(m_dm, QStringLiteral("Memo16"))
-                  .set(QStringLiteral("Memo13"), m_alarms.reportTitle())
-                  .printDate(m_dm, QStringLiteral("Memo17")),
-              this);
+    printGrid(m_dm, *m_grid, m_alarms.report(), this);
 }

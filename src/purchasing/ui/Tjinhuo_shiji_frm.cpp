@@ -1,7 +1,6 @@
 #include "purchasing/ui/Tjinhuo_shiji_frm.h"
 
 #include "data/DbError.h"
-#include "data/ListReport.h"
 #include "data/TDM_frm.h"
 #include "masterdata/TzorDBTreeMan.h"
 #include "masterdata/ui/TzorDBTreeView.h"
@@ -119,10 +118,5 @@ void Tjinhuo_shiji_frm::showTop()
 
 void Tjinhuo_shiji_frm::print()
 {
-    printGrid(m_dm, *m_grid,
-              ReportRequest(QStringLiteral("jinhuo_shiji.rmf"), tr("实际进货报表"))
-                  .company(m_dm, QStringLiteral("Memo16"))
-                  .printDate(m_dm, QStringLiteral("Memo17"))
-                  .range(QStringLiteral("Memo22"), m_range->range()),
-              this);
+    printGrid(m_dm, *m_grid, m_actual.report(m_range->range()), this);
 }

@@ -2,7 +2,6 @@
 
 #include "data/DbError.h"
 #include "data/GridFilterModel.h"
-#include "data/ListReport.h"
 #include "data/TDM_frm.h"
 #include "masterdata/TzorDBTreeMan.h"
 #include "masterdata/ui/TzorDBTreeView.h"
@@ -214,11 +213,7 @@ void Tkucun_frm::returnGoods()
 
 void Tkucun_frm::print()
 {
-    printGrid(m_dm, *m_grid,
-              ReportRequest(QStringLiteral("kucun.rmf"), tr("库存报表"))
-                  .company(m_dm, QStringLiteral("Memo16"))
-                  .printDate(m_dm, QStringLiteral("Memo17")),
-              this);
+    printGrid(m_dm, *m_grid, m_query.report(), this);
 }
 
 void Tkucun_frm::allPurchaseLines()
