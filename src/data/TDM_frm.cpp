@@ -5,6 +5,8 @@
 #include "data/Schema.h"
 #include "data/SqlValues.h"
 #include "data/Transaction.h"
+#include "security/PermissionCatalogue.h"
+#include "security/UserRoles.h"
 #include "util/Dialogs.h"
 
 #include <QDir>
@@ -109,6 +111,7 @@ void TDM_frm::connectTo(const QString &path)
 
 void TDM_frm::afterConnect()
 {
+    EnsurePermissionTables(*this);
 }
 
 void TDM_frm::close()
@@ -417,6 +420,50 @@ void TDM_frm::AddPosCustomerGroups() const
 void TDM_frm::ShowError(const QString &text) const
 {
     m_dialogs.warning(text, QStringLiteral("※※错误 :-)"));
+}
+
+void TDM_frm::LoadUserPermissions(int userId)
+{
+    QSqlQuery q = OpenQuery(QStringLiteral(
+        "SELECT U.UserID, U.PromiseID, U.Enabled, P.PromiseName, P.ParentID, P.Description, P.ID"
+        " FROM Promise AS P INNER JOIN UserPromis AS U ON P.ID = U.PromiseID"
+        " WHERE U.UserID = :userid ORDER BY P.ParentID, P.ID"),
+        {{QStringLiteral("userid"), userId}});
+    m_promisManger.LoadFromDataSet(q);
+}
+
+bool TDM_frm::CheckPermission(const QString &functionName, bool showMessage) const
+{
+    if (CurrentUserRole == UserRoles::administrator())
+        return true;
+    const bool granted = m_promisManger.HasPermission(functionName);
+    if (!granted && showMessage)
+        m_dialogs.information(PermissionCatalogue::refusalText(functionName), PermissionCatalogue::refusalCaption());
+    return granted;
+}
+
+bool TDM_frm::EditUserPermissions(int staffId, const QString &staffName) const
+{
+    return m_permissionEditor ? m_permissionEditor(staffId, staffName) : false;
+}
+
+bool TDM_frm::IsOrdinaryStaff() const
+{
+    return CurrentUserRole == UserRoles::ordinaryStaff();
+}
+
+bool TDM_frm::CheckRoleRule(bool showMessage) const
+{
+    if (!IsOrdinaryStaff())
+        return true;
+    if (showMessage)
+        m_dialogs.information(UserRoles::roleRefusal());
+    return false;
+}
+
+bool TDM_frm::IsAdministratorLogin() const
+{
+    return CurrentUserName == UserRoles::administrator();
 }
 
 // ---------------------------------------------------------------------------

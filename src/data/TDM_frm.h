@@ -1,5 +1,6 @@
 #pragma once
 
+#include "security/TPromisManger.h"
 #include "util/Money.h"
 
 #include <QDate>
@@ -10,6 +11,7 @@
 #include <QString>
 #include <QVariantList>
 #include <QVariantMap>
+#include <functional>
 #include <memory>
 
 class Dialogs;
@@ -104,6 +106,31 @@ public:
 
     void ShowError(const QString &text) const;
 
+    // --- permissions --------------------------------------------------------
+    // The functions the logged-in staff member may run; refilled at each
+    // staff login.
+    const TPromisManger &PromisManger() const { return m_promisManger; }
+    // Loads the grants of a staff member (zyinfo.ID).
+    void LoadUserPermissions(int userId);
+    // The administrator passes; anyone else needs a grant for the name. With
+    // showMessage a refusal is shown ("您没有权限执行 "…" 功能!"): the caller
+    // only has to stop.
+    bool CheckPermission(const QString &functionName, bool showMessage = true) const;
+
+    // The permission editor is a screen: the ui layer sets it here, so that
+    // logic can open it. Returns true when the editor was confirmed.
+    using PermissionEditorHook = std::function<bool(int staffId, const QString &staffName)>;
+    void setPermissionEditor(PermissionEditorHook editor) { m_permissionEditor = std::move(editor); }
+    bool EditUserPermissions(int staffId, const QString &staffName) const;
+
+    // The role rule: the category "普通职员" may not print, delete documents
+    // or see purchase prices. CheckRoleRule shows "您的权限不够，不能操作此项！"
+    // (with showMessage) and returns false for such a user.
+    bool IsOrdinaryStaff() const;
+    bool CheckRoleRule(bool showMessage = true) const;
+    // The built-in administrator is logged in (by the user name).
+    bool IsAdministratorLogin() const;
+
     // Transaction nesting used by Transaction; see Transaction.h.
     int transactionDepth() const { return m_txDepth; }
 
@@ -120,4 +147,6 @@ private:
     QDate m_today;
     int m_txDepth = 0;
     bool m_rollbackOnly = false;
+    TPromisManger m_promisManger;
+    PermissionEditorHook m_permissionEditor;
 };

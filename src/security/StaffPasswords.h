@@ -1,0 +1,63 @@
+#pragma once
+
+#include <QList>
+#include <QString>
+#include <QStringList>
+
+class TDM_frm;
+
+// The three password screens: "修改密码" (my own password), "分配职员密码"
+// (give a staff member a login) and "修改职员密码" (change a staff login).
+// Passwords are stored hashed and never shown.
+class StaffPasswords
+{
+public:
+    struct Staff
+    {
+        int id = 0;          // zyinfo.ID
+        QString code;        // zyinfo.编号
+        QString name;        // zyinfo.姓名
+        QString pinyin;      // zyinfo.姓名拼音间码
+        QString category;    // users.leibie (staff with a login only)
+    };
+
+    struct OwnAccount
+    {
+        QString code;
+        QString name;
+        QString category;
+    };
+
+    explicit StaffPasswords(TDM_frm &dm);
+
+    // --- 修改密码 -----------------------------------------------------------
+    OwnAccount ownAccount() const;
+    // Stores the new password (trimmed; an empty one is allowed) of the
+    // logged-in user and shows "修改成功。". The category is not changed here:
+    // a staff member must not be able to raise his own category. Returns false
+    // (with a message) when the login row is gone or the database refuses.
+    bool changeOwnPassword(const QString &newPassword);
+
+    // --- 分配职员密码 ------------------------------------------------------
+    // Staff members without a login.
+    QList<Staff> staffWithoutLogin() const;
+    // Gives the staff member a login; shows "本次分配密码成功".
+    bool assignPassword(const Staff *staff, const QString &category, const QString &password);
+
+    // --- 修改职员密码 ------------------------------------------------------
+    // Staff members with a login.
+    QList<Staff> staffWithLogin() const;
+    // What the field "原密码：" shows: whether a password is set, never the
+    // password.
+    QString passwordState(const Staff &staff) const;
+    // Sets the category and, when a new password was typed, the password;
+    // shows "本次修改密码成功".
+    bool changeStaffPassword(const Staff *staff, const QString &category, const QString &newPassword);
+
+    static QString passwordSetText() { return QStringLiteral("已设置"); }
+    static QString passwordEmptyText() { return QStringLiteral("未设置（空密码）"); }
+    static QString noStaffSelectedText() { return QStringLiteral("请先选择一个职员。"); }
+
+private:
+    TDM_frm &m_dm;
+};

@@ -1,0 +1,175 @@
+#include "StaffFixture.h"
+#include "security/StaffPasswords.h"
+
+#include <QtTest>
+
+class tst_StaffPasswords : public QObject
+{
+    Q_OBJECT
+
+private:
+    static QStringList codes(const QList<StaffPasswords::Staff> &list)
+    {
+        QStringList out;
+        for (const auto &s : list)
+            out << s.code;
+        return out;
+    }
+
+    static QString storedPassword(const TestShop &shop, const QString &code)
+    {
+        return shop.value(QStringLiteral("select pw from users where bianhao = :c"), {{QStringLiteral("c"), code}}).toString();
+    }
+
+    static QString category(const TestShop &shop, const QString &code)
+    {
+        return shop.value(QStringLiteral("select leibie from users where bianhao = :c"), {{QStringLiteral("c"), code}}).toString();
+    }
+
+private Q_SLOTS:
+    void assigningMovesTheStaffMemberToTheOtherList()
+    {
+        TestShop shop;
+        addStaff(shop, QStringLiteral("ZY000001"), QStringLiteral("张三"));
+        addStaff(shop, QStringLiteral("ZY000002"), QStringLiteral("李四"), PasswordHasher::hash(QString(), 1000));
+        StaffPasswords logic(*shop.dm);
+        QCOMPARE(codes(logic.staffWithoutLogin()), QStringList{QStringLiteral("ZY000001")});
+        QCOMPARE(codes(logic.staffWithLogin()), QStringList{QStringLiteral("ZY000002")});
+
+        const StaffPasswords::Staff zhang = logic.staffWithoutLogin().constFirst();
+        QVERIFY(logic.assignPassword(&zhang, QStringLiteral(" 管理人员 "), QStringLiteral(" 12345 ")));
+        QCOMPARE(shop.dialogs.texts_shown(), QStringList{QStringLiteral("本次分配密码成功")});
+        QVERIFY(logic.staffWithoutLogin().isEmpty());
+        QCOMPARE(codes(logic.staffWithLogin()), (QStringList{QStringLiteral("ZY000001"), QStringLiteral("ZY000002")}));
+        QCOMPARE(category(shop, QStringLiteral("ZY000001")), QStringLiteral("管理人员"));
+        const QString pw = storedPassword(shop, QStringLiteral("ZY000001"));
+        QVERIFY(PasswordHasher::isHashed(pw));
+        QVERIFY(PasswordHasher::verify(QStringLiteral("12345"), pw));
+        QCOMPARE(shop.value(QStringLiteral("select mingc from users where bianhao = 'ZY000001'")), QVariant(QString()));
+    }
+
+    void assigningWithoutASelection()
+    {
+        TestShop shop;
+        StaffPasswords logic(*shop.dm);
+        QVERIFY(!logic.assignPassword(nullptr, QStringLiteral("普通职员"), QStringLiteral("1")));
+        QCOMPARE(shop.dialogs.texts_shown(), QStringList{StaffPasswords::noStaffSelectedText()});
+        QCOMPARE(shop.count(QStringLiteral("users")), 0);
+    }
+
+    void assigningTwiceKeepsOneLogin()
+    {
+        TestShop shop;
+        addStaff(shop, QStringLiteral("ZY000001"), QStringLiteral("张三"));
+        StaffPasswords logic(*shop.dm);
+        // A list read before another copy of the program gave the login.
+        const StaffPasswords::Staff zhang = logic.staffWithoutLogin().constFirst();
+        QVERIFY(logic.assignPassword(&zhang, QStringLiteral("普通职员"), QStringLiteral("1")));
+        QVERIFY(!logic.assignPassword(&zhang, QStringLiteral("管理人员"), QStringLiteral("2")));
+        QCOMPARE(shop.count(QStringLiteral("users")), 1);
+        QVERIFY(PasswordHasher::verify(QStringLiteral("1"), storedPassword(shop, QStringLiteral("ZY000001"))));
+    }
+
+    void changingAStaffLogin_data()
+    {
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<QString>("validAfter");
+        QTest::newRow("new password") << QStringLiteral(" new ") << QStringLiteral("new");
+        QTest::newRow("empty field keeps the password") << QString() << QStringLiteral("old");
+    }
+
+    void changingAStaffLogin()
+    {
+        QFETCH(QString, typed);
+        QFETCH(QString, validAfter);
+        TestShop shop;
+        addStaff(shop, QStringLiteral("ZY000001"), QStringLiteral("张三"), PasswordHasher::hash(QStringLiteral("old"), 1000));
+        StaffPasswords logic(*shop.dm);
+        const StaffPasswords::Staff zhang = logic.staffWithLogin().constFirst();
+        QCOMPARE(zhang.category, QStringLiteral("普通职员"));
+        QVERIFY(logic.changeStaffPassword(&zhang, QStringLiteral("管理人员"), typed));
+        QCOMPARE(shop.dialogs.texts_shown(), QStringList{QStringLiteral("本次修改密码成功")});
+        QCOMPARE(category(shop, QStringLiteral("ZY000001")), QStringLiteral("管理人员"));
+        const QString pw = storedPassword(shop, QStringLiteral("ZY000001"));
+        QVERIFY(PasswordHasher::isHashed(pw));
+        QVERIFY(PasswordHasher::verify(validAfter, pw));
+    }
+
+    void changingALoginThatIsGone()
+    {
+        TestShop shop;
+        addStaff(shop, QStringLiteral("ZY000001"), QStringLiteral("张三"), PasswordHasher::hash(QStringLiteral("old"), 1000));
+        StaffPasswords logic(*shop.dm);
+        const StaffPasswords::Staff zhang = logic.staffWithLogin().constFirst();
+        shop.exec(QStringLiteral("delete from users"));
+        QVERIFY(!logic.changeStaffPassword(&zhang, QStringLiteral("管理人员"), QStringLiteral("x")));
+        QCOMPARE(shop.count(QStringLiteral("users")), 0);
+        QVERIFY(!shop.dialogs.texts_shown().contains(QStringLiteral("本次修改密码成功")));
+    }
+
+    void theOldPasswordIsNeverShown_data()
+    {
+        QTest::addColumn<QString>("stored");
+        QTest::addColumn<QString>("shown");
+        QTest::newRow("hash of a password") << PasswordHasher::hash(QStringLiteral("secret"), 1000) << StaffPasswords::passwordSetText();
+        QTest::newRow("hash of nothing") << PasswordHasher::hash(QString(), 1000) << StaffPasswords::passwordEmptyText();
+        QTest::newRow("plain text") << QStringLiteral("secret") << StaffPasswords::passwordSetText();
+        QTest::newRow("plain empty") << QStringLiteral("") << StaffPasswords::passwordEmptyText();
+    }
+
+    void theOldPasswordIsNeverShown()
+    {
+        QFETCH(QString, stored);
+        QFETCH(QString, shown);
+        TestShop shop;
+        addStaff(shop, QStringLiteral("ZY000001"), QStringLiteral("张三"), stored);
+        StaffPasswords logic(*shop.dm);
+        QCOMPARE(logic.passwordState(logic.staffWithLogin().constFirst()), shown);
+    }
+
+    void changingMyOwnPasswordAsStaff()
+    {
+        TestShop shop;
+        addStaff(shop, QStringLiteral("ZY000001"), QStringLiteral("张三"), QStringLiteral("old"));
+        shop.dm->CurrentUserCode = QStringLiteral("ZY000001");
+        shop.dm->CurrentUserName = QStringLiteral("张三");
+        shop.dm->CurrentUserRole = QStringLiteral("普通职员");
+        StaffPasswords logic(*shop.dm);
+        QCOMPARE(logic.ownAccount().code, QStringLiteral("ZY000001"));
+        QVERIFY(logic.changeOwnPassword(QStringLiteral(" mine ")));
+        QCOMPARE(shop.dialogs.texts_shown(), QStringList{QStringLiteral("修改成功。")});
+        QVERIFY(PasswordHasher::verify(QStringLiteral("mine"), storedPassword(shop, QStringLiteral("ZY000001"))));
+        // Ordinary staff cannot raise their own category here.
+        QCOMPARE(category(shop, QStringLiteral("ZY000001")), QStringLiteral("普通职员"));
+    }
+
+    void changingMyOwnPasswordAsAdministrator()
+    {
+        TestShop shop;
+        shop.exec(QStringLiteral("insert into users (bianhao, mingc, pw, leibie) values ('000001', '系统管理员', '', '')"));
+        addStaff(shop, QStringLiteral("ZY000001"), QStringLiteral("张三"), QStringLiteral("staff"));
+        // After a shift change the administrator still carries the staff code.
+        shop.dm->CurrentUserCode = QStringLiteral("ZY000001");
+        shop.dm->CurrentUserName = QStringLiteral("系统管理员");
+        shop.dm->CurrentUserRole = QStringLiteral("系统管理员");
+        StaffPasswords logic(*shop.dm);
+        QVERIFY(logic.changeOwnPassword(QStringLiteral("boss")));
+        QVERIFY(PasswordHasher::verify(QStringLiteral("boss"), storedPassword(shop, QStringLiteral("000001"))));
+        QCOMPARE(category(shop, QStringLiteral("000001")), QStringLiteral("系统管理员"));
+        QCOMPARE(storedPassword(shop, QStringLiteral("ZY000001")), QStringLiteral("staff"));
+    }
+
+    void changingMyOwnPasswordWithoutALoginRow()
+    {
+        TestShop shop;
+        shop.dm->CurrentUserCode = QStringLiteral("ZY000009");
+        shop.dm->CurrentUserName = QStringLiteral("张三");
+        StaffPasswords logic(*shop.dm);
+        QVERIFY(!logic.changeOwnPassword(QStringLiteral("x")));
+        QCOMPARE(shop.dialogs.shown.size(), 1);
+        QVERIFY(shop.dialogs.last().startsWith(QStringLiteral("warning|")));
+    }
+};
+
+QTEST_GUILESS_MAIN(tst_StaffPasswords)
+#include "tst_staffpasswords.moc"
