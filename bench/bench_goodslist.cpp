@@ -104,8 +104,8 @@ void openShop()
     }
 }
 
-// The goods list screen opened, shown and painted: the rows of the first
-// screen are read to paint it.
+// The goods list screen opened, shown, its pending layout work done and
+// painted: the rows of the first screen are read to paint it.
 void BM_GoodsList_FirstScreen(benchmark::State &state)
 {
     double rss = 0;
@@ -115,6 +115,7 @@ void BM_GoodsList_FirstScreen(benchmark::State &state)
         Tchanpin_frm screen(*g_shop->dm, g_shop->dialogs);
         screen.resize(1280, 800);
         screen.show();
+        QCoreApplication::processEvents();
         const QPixmap painted = screen.grab();
         benchmark::DoNotOptimize(painted.cacheKey());
         state.PauseTiming();

@@ -89,7 +89,7 @@ void ExtraPriceModel::write(const TDM_frm &dm, const QString &goodsCode) const
             continue;
         const QVariantMap values{{QStringLiteral("GoodsID"), goodsCode},
                                  {QStringLiteral("price"), r.price ? r.price->toDouble() : QVariant()},
-                                 {QStringLiteral("Notes"), r.notes}};
+                                 {QStringLiteral("Notes"), r.notes.isNull() ? QStringLiteral("") : r.notes}};
         if (r.id.isNull()) {
             dm.ExecuteSQL(QStringLiteral("insert into SpJianGe (GoodsID, price, Notes) values (:GoodsID, :price, :Notes)"),
                           values);

@@ -1,6 +1,7 @@
 #include "masterdata/GoodsCatalog.h"
 
 #include "data/DbError.h"
+#include "data/RoleRule.h"
 #include "data/TDM_frm.h"
 #include "data/Transaction.h"
 #include "masterdata/TzorDBTreeMan.h"
@@ -8,13 +9,6 @@
 
 #include <QSqlQuery>
 #include <QSqlRecord>
-
-namespace {
-
-const QString kOrdinaryStaff = QStringLiteral("普通职员");
-const QString kNotEnoughRights = QStringLiteral("您的权限不够，不能操作此项！");
-
-}
 
 QString GoodsRecord::descriptionLines() const
 {
@@ -66,11 +60,6 @@ GoodsCatalog::GoodsCatalog(TDM_frm &dm, Dialogs &dialogs, GoodsPurpose purpose)
 void GoodsCatalog::showDbError(const QString &message) const
 {
     m_dialogs.error(QStringLiteral("发生错误: ") + message);
-}
-
-bool GoodsCatalog::isOrdinaryStaff() const
-{
-    return m_dm.CurrentUserRole == kOrdinaryStaff;
 }
 
 bool GoodsCatalog::refresh()
@@ -228,8 +217,8 @@ std::optional<PriceHistory> GoodsCatalog::salesPriceHistory(int row) const
 
 std::optional<PriceHistory> GoodsCatalog::purchasePriceHistory(int row) const
 {
-    if (isOrdinaryStaff()) {
-        m_dialogs.warning(kNotEnoughRights);
+    if (RoleRule::isOrdinaryStaff(m_dm.CurrentUserRole)) {
+        m_dialogs.warning(RoleRule::refusalText());
         return std::nullopt;
     }
     if (row < 0 || row >= m_list.rowCount()) {
@@ -250,15 +239,6 @@ PriceHistory GoodsCatalog::customerPriceHistory(const QString &customerCode, con
                                        " order by riqi, ID"),
                         {{QStringLiteral("kehubianhao"), customerCode},
                          {QStringLiteral("chanpinbianhao"), goodsCode}}};
-}
-
-bool GoodsCatalog::mayPrint() const
-{
-    if (isOrdinaryStaff()) {
-        m_dialogs.warning(kNotEnoughRights);
-        return false;
-    }
-    return true;
 }
 
 std::optional<GoodsRecord> GoodsCatalog::choose(int row) const

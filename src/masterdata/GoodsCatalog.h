@@ -115,9 +115,6 @@ public:
     // The prices one customer paid for one goods (the sales document's price dialog).
     static PriceHistory customerPriceHistory(const QString &customerCode, const QString &goodsCode);
 
-    // Printing is refused to ordinary staff (the message is shown).
-    bool mayPrint() const;
-
     // The chooser's hand-over for the row: the goods read afresh, or nullopt
     // after "没有数据" or a refusal for the purpose.
     std::optional<GoodsRecord> choose(int row) const;
@@ -127,7 +124,6 @@ public:
 
 private:
     void showDbError(const QString &message) const;
-    bool isOrdinaryStaff() const;
 
     TDM_frm &m_dm;
     Dialogs &m_dialogs;

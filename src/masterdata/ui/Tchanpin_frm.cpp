@@ -10,66 +10,43 @@
 #include "masterdata/ui/Tnew_cp_frm.h"
 #include "masterdata/ui/TzorDBTreeView.h"
 #include "util/Dialogs.h"
-#include "util/Money.h"
+#include "data/ExportGrid.h"
+#include "widgets/DataGrid.h"
+#include "widgets/GridActions.h"
 
 #include <QAction>
 #include <QHeaderView>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QMenu>
-#include <QScrollBar>
 #include <QSplitter>
 #include <QSqlQueryModel>
 #include <QStatusBar>
-#include <QStyledItemDelegate>
+#include <QPushButton>
 #include <QTableView>
+#include <QVBoxLayout>
 #include <QTimer>
 
 namespace {
 
 const QString kChooserHint = QStringLiteral("双击鼠标左键或者单击鼠标右键点[选定]进行选择");
 
-// Money columns: "￥#,##0.00".
-class MoneyDelegate : public QStyledItemDelegate
+// The grid's columns, in the list's order.
+QList<GridColumn> goodsColumns()
 {
-public:
-    using QStyledItemDelegate::QStyledItemDelegate;
-
-    QString displayText(const QVariant &value, const QLocale &) const override
-    {
-        return value.isNull() ? QString() : Money::fromVariant(value).toDisplay(true);
-    }
-
-protected:
-    void initStyleOption(QStyleOptionViewItem *option, const QModelIndex &index) const override
-    {
-        QStyledItemDelegate::initStyleOption(option, index);
-        option->displayAlignment = Qt::AlignRight | Qt::AlignVCenter;
-    }
-};
-
-// The grid's columns: field, title, shown.
-struct ShownColumn
-{
-    int column;
-    const char16_t *title;
-    bool shown;
-};
-
-const ShownColumn kGridColumns[] = {
-    {GoodsListModel::Code, u"编号", true},
-    {GoodsListModel::Name, u"产品名称", true},
-    {GoodsListModel::Pinyin, u"名称拼音简码", false},
-    {GoodsListModel::Barcode, u"条形码", true},
-    {GoodsListModel::Model, u"型号", true},
-    {GoodsListModel::Spec, u"规格", true},
-    {GoodsListModel::Description, u"描述", true},
-    {GoodsListModel::Unit, u"计量单位", true},
-    {GoodsListModel::PurchasePrice, u"进价", false},
-    {GoodsListModel::ReferencePrice, u"参考销售价格", true},
-    {GoodsListModel::Remark, u"备注", false},
-    {GoodsListModel::Commission, u"折扣率", true},
-};
+    return {GridColumn(QStringLiteral("编号")).footerLabel(QStringLiteral("合计：")),
+            GridColumn(QStringLiteral("产品名称")).count(),
+            GridColumn(QStringLiteral("名称拼音简码")).hide(),
+            GridColumn(QStringLiteral("条形码")),
+            GridColumn(QStringLiteral("型号")),
+            GridColumn(QStringLiteral("规格")),
+            GridColumn(QStringLiteral("描述")),
+            GridColumn(QStringLiteral("计量单位")),
+            GridColumn(QStringLiteral("进价")).money().hide(),
+            GridColumn(QStringLiteral("参考销售价格")).money(),
+            GridColumn(QStringLiteral("备注")).hide(),
+            GridColumn(QStringLiteral("PosDiscount"), QStringLiteral("折扣率"))};
+}
 
 }
 
@@ -200,54 +177,28 @@ void Tchanpin_frm::build()
     m_barcode->installEventFilter(this);
     m_keyword->installEventFilter(this);
 
-    m_grid = new QTableView(right);
-    m_grid->setModel(&m_catalog.list());
-    m_grid->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    m_grid->setSelectionBehavior(QAbstractItemView::SelectRows);
-    m_grid->setSelectionMode(QAbstractItemView::SingleSelection);
-    m_grid->verticalHeader()->hide();
-    m_grid->verticalHeader()->setDefaultSectionSize(m_grid->fontMetrics().height() + 8);
-    m_grid->setWordWrap(false);
-    m_grid->setAlternatingRowColors(true);
-    QHeaderView *titles = m_grid->horizontalHeader();
-    titles->setSortIndicatorShown(true);
-    titles->setSortIndicator(-1, Qt::AscendingOrder);
-    titles->setSectionsClickable(true);
-    m_grid->setSortingEnabled(true);
-    auto *money = new MoneyDelegate(m_grid);
-    m_grid->setItemDelegateForColumn(GoodsListModel::PurchasePrice, money);
-    m_grid->setItemDelegateForColumn(GoodsListModel::ReferencePrice, money);
-    // Columns in the grid's order; those not listed are never shown.
-    for (int c = 0; c < GoodsListModel::ColumnCount; ++c)
-        m_grid->setColumnHidden(c, true);
-    for (int i = 0; i < int(std::size(kGridColumns)); ++i) {
-        const ShownColumn &sc = kGridColumns[i];
-        m_grid->setColumnHidden(sc.column, !sc.shown);
-        const int visual = titles->visualIndex(sc.column);
-        titles->moveSection(visual, i);
-    }
-    m_grid->model()->setHeaderData(GoodsListModel::Commission, Qt::Horizontal, tr("折扣率"));
+    m_grid = new DataGrid(right);
+    m_grid->setColumns(goodsColumns());
+    m_grid->setSourceModel(&m_catalog.list());
+    // The list is sorted by the database, not in memory.
+    m_grid->setSortHandler([this](const QString &field, Qt::SortOrder order) {
+        for (int c = 0; c < GoodsListModel::ColumnCount; ++c) {
+            if (GoodsListModel::fieldName(c).compare(field, Qt::CaseInsensitive) == 0) {
+                m_catalog.list().sort(c, order);
+                return;
+            }
+        }
+    });
+    // Column widths are judged on the rows of one page, not on a thousand.
+    m_grid->view()->horizontalHeader()->setResizeContentsPrecision(GoodsListModel::PageSize);
     rightLayout->addWidget(m_grid, 1);
-
-    // The footer row: "合计：" under the code, the row count under the name.
-    m_footer = new QWidget(right);
-    auto *footerLayout = new QHBoxLayout(m_footer);
-    footerLayout->setContentsMargins(4, 2, 4, 2);
-    auto *totalLabel = new QLabel(tr("合计："), m_footer);
-    auto *countLabel = new QLabel(m_footer);
-    m_footerCells = {totalLabel, countLabel};
-    footerLayout->addWidget(totalLabel);
-    footerLayout->addWidget(countLabel);
-    footerLayout->addStretch(1);
-    m_footer->setAutoFillBackground(true);
-    rightLayout->addWidget(m_footer);
 
     splitter->addWidget(left);
     splitter->addWidget(right);
     splitter->setStretchFactor(1, 1);
     splitter->setSizes({220, 900});
 
-    connect(m_grid, &QAbstractItemView::doubleClicked, this, &Tchanpin_frm::chooseCurrent);
+    connect(m_grid, &DataGrid::rowActivated, this, &Tchanpin_frm::chooseCurrent);
 
     // --- grid menu; also on a right click on "修改"
     m_gridMenu = new QMenu(this);
@@ -255,12 +206,13 @@ void Tchanpin_frm::build()
     m_gridMenu->addAction(tr("查看历史销售价格"), this, &Tchanpin_frm::showSalesHistory);
     m_gridMenu->addAction(tr("查看历史进货价格"), this, &Tchanpin_frm::showPurchaseHistory);
     m_gridMenu->addAction(tr("更改类别"), this, &Tchanpin_frm::changeCategory);
-    m_grid->setContextMenuPolicy(Qt::CustomContextMenu);
-    connect(m_grid, &QWidget::customContextMenuRequested, this, [this](const QPoint &pos) {
-        const QModelIndex at = m_grid->indexAt(pos);
+    QTableView *view = m_grid->view();
+    view->setContextMenuPolicy(Qt::CustomContextMenu);
+    connect(view, &QWidget::customContextMenuRequested, this, [this, view](const QPoint &pos) {
+        const QModelIndex at = view->indexAt(pos);
         if (at.isValid())
             setCurrentRow(at.row());
-        m_gridMenu->popup(m_grid->viewport()->mapToGlobal(pos));
+        m_gridMenu->popup(view->viewport()->mapToGlobal(pos));
     });
     edit->setContextMenuPolicy(Qt::CustomContextMenu);
     connect(edit, &QWidget::customContextMenuRequested, this,
@@ -302,18 +254,14 @@ void Tchanpin_frm::done(int result)
 void Tchanpin_frm::showEvent(QShowEvent *event)
 {
     QDialog::showEvent(event);
-    if (!m_columnsFitted) {
-        m_columnsFitted = true;
-        fitColumns();
-    }
     prepareSearchWhenIdle();
 }
 
 void Tchanpin_frm::prepareSearchWhenIdle()
 {
-    // The keyword index is read in slices while nothing else happens, once
-    // the first rows are on screen; a search before it is complete reads
-    // the rest at once.
+    // The keyword index is read in slices while nothing else happens, a
+    // moment after the rows are on screen; a search before it is complete
+    // reads the rest at once.
     if (!m_idleWork) {
         m_idleWork = new QTimer(this);
         m_idleWork->setInterval(0);
@@ -327,36 +275,19 @@ void Tchanpin_frm::prepareSearchWhenIdle()
             }
         });
     }
-    if (!m_catalog.list().isSearchPrepared())
-        m_idleWork->start();
-}
-
-void Tchanpin_frm::fitColumns()
-{
-    // Wide enough for the title and for the rows in view.
-    QHeaderView *titles = m_grid->horizontalHeader();
-    const QFontMetrics titleMetrics(titles->font());
-    const QFontMetrics cellMetrics(m_grid->font());
-    const int rows = std::min(m_catalog.list().rowCount(), 40);
-    for (const ShownColumn &sc : kGridColumns) {
-        const QString title = m_grid->model()->headerData(sc.column, Qt::Horizontal).toString();
-        int width = titleMetrics.horizontalAdvance(title) + 28;
-        for (int r = 0; r < rows; ++r) {
-            const QModelIndex index = m_grid->model()->index(r, sc.column);
-            const QString text = m_grid->itemDelegateForIndex(index)
-                                     ? static_cast<QStyledItemDelegate *>(m_grid->itemDelegateForIndex(index))
-                                           ->displayText(index.data(), locale())
-                                     : index.data().toString();
-            width = std::max(width, cellMetrics.horizontalAdvance(text) + 16);
-        }
-        m_grid->setColumnWidth(sc.column, std::min(width, 320));
-    }
+    if (m_catalog.list().isSearchPrepared() || m_idleWork->isActive())
+        return;
+    QTimer::singleShot(300, m_idleWork, [this] {
+        if (!m_catalog.list().isSearchPrepared())
+            m_idleWork->start();
+    });
 }
 
 void Tchanpin_frm::listChanged()
 {
-    m_footerCells.at(1)->setText(QString::number(m_catalog.list().rowCount()));
-    if (m_catalog.list().rowCount() > 0 && !m_grid->currentIndex().isValid())
+    // The count comes from the list itself: the grid must not read every row for it.
+    m_grid->setFooterValues({{QStringLiteral("产品名称"), m_catalog.list().rowCount()}});
+    if (m_catalog.list().rowCount() > 0 && m_grid->currentRow() < 0)
         setCurrentRow(0);
 }
 
@@ -365,38 +296,24 @@ QString Tchanpin_frm::statusText() const
     return m_statusText->text();
 }
 
-QString Tchanpin_frm::footerText(int column) const
-{
-    if (column == GoodsListModel::Code)
-        return m_footerCells.at(0)->text();
-    if (column == GoodsListModel::Name)
-        return m_footerCells.at(1)->text();
-    return QString();
-}
-
 QStringList Tchanpin_frm::shownTitles() const
 {
     QStringList titles;
-    const QHeaderView *header = m_grid->horizontalHeader();
-    for (int visual = 0; visual < header->count(); ++visual) {
-        const int logical = header->logicalIndex(visual);
-        if (!header->isSectionHidden(logical))
-            titles << m_grid->model()->headerData(logical, Qt::Horizontal).toString();
-    }
+    for (const GridExport::Column &c : GridExport::visibleColumns(m_grid->model()))
+        titles << c.title;
     return titles;
 }
 
 int Tchanpin_frm::currentRow() const
 {
-    const QModelIndex current = m_grid->currentIndex();
-    return current.isValid() ? current.row() : -1;
+    return m_grid->currentRow();
 }
 
 void Tchanpin_frm::setCurrentRow(int row)
 {
     if (row < 0 || row >= m_catalog.list().rowCount())
         return;
-    m_grid->setCurrentIndex(m_catalog.list().index(row, GoodsListModel::Code));
+    m_grid->setCurrentRow(row);
 }
 
 void Tchanpin_frm::refreshKeeping(const QString &code)
@@ -406,10 +323,8 @@ void Tchanpin_frm::refreshKeeping(const QString &code)
         return;
     try {
         const int row = m_catalog.list().rowOfCode(code);
-        if (row >= 0) {
+        if (row >= 0)
             setCurrentRow(row);
-            m_grid->scrollTo(m_grid->currentIndex());
-        }
     } catch (const DbError &) {
         // The position is a convenience; the list itself is shown.
     }
@@ -476,12 +391,17 @@ void Tchanpin_frm::deleteGoods()
 
 void Tchanpin_frm::printList()
 {
-    if (!m_catalog.mayPrint())
-        return;
+    TDM_frm &dm = m_catalog.dm();
+    printGrid(dm, *m_grid,
+              ReportRequest(QStringLiteral("chanpin_list.rmf"), tr("产品资料"))
+                  .company(dm, QStringLiteral("Memo16"))
+                  .printDate(dm, QStringLiteral("Memo17")),
+              this);
 }
 
 void Tchanpin_frm::exportList()
 {
+    exportGrid(m_catalog.dialogs(), *m_grid);
 }
 
 void Tchanpin_frm::chooseCurrent()

@@ -7,6 +7,7 @@
 #include <optional>
 
 class CategoryTreeMenu;
+class DataGrid;
 class QAction;
 class QLabel;
 class QLineEdit;
@@ -14,7 +15,6 @@ class QMenu;
 class QPushButton;
 class QSqlQueryModel;
 class QStatusBar;
-class QTableView;
 class QTimer;
 class QWidget;
 class TzorDBTreeView;
@@ -72,14 +72,13 @@ public:
 
     // --- for tests and screenshots ---------------------------------------------------
     TzorDBTreeView *tree() const { return m_tree; }
-    QTableView *grid() const { return m_grid; }
+    DataGrid *grid() const { return m_grid; }
     QLineEdit *barcodeEdit() const { return m_barcode; }
     QLineEdit *keywordEdit() const { return m_keyword; }
     QWidget *toolBar() const { return m_toolBar; }
     QWidget *treeTitle() const { return m_treeTitle; }
     QLabel *header() const { return m_header; }
     QString statusText() const;
-    QString footerText(int column) const;
     QMenu *gridMenu() const { return m_gridMenu; }
     int currentRow() const;
     void setCurrentRow(int row);
@@ -95,7 +94,6 @@ private:
     void build();
     void openTree();
     void listChanged();
-    void fitColumns();
     void refreshKeeping(const QString &code);
     void prepareSearchWhenIdle();
 
@@ -109,12 +107,9 @@ private:
     CategoryTreeMenu *m_treeMenu = nullptr;
     QLineEdit *m_barcode = nullptr;
     QLineEdit *m_keyword = nullptr;
-    QTableView *m_grid = nullptr;
-    QWidget *m_footer = nullptr;
-    QList<QLabel *> m_footerCells;
+    DataGrid *m_grid = nullptr;
     QMenu *m_gridMenu = nullptr;
     QStatusBar *m_status = nullptr;
     QLabel *m_statusText = nullptr;
-    bool m_columnsFitted = false;
     QTimer *m_idleWork = nullptr;
 };
