@@ -202,6 +202,24 @@ void BM_GoodsList_SearchPinyinBroad(benchmark::State &state)
     searchPinyin(state, {QStringLiteral("dlzxb")});
 }
 
+// A keyword three goods in ten hold ("笔") and one every goods holds ("CP").
+void BM_GoodsList_SearchCommonWord(benchmark::State &state)
+{
+    GoodsListModel list(*g_shop->dm);
+    list.refresh();
+    list.prepareSearch();
+    const QString word = state.range(0) == 0 ? QStringLiteral("笔") : QStringLiteral("CP");
+    for (auto _ : state) {
+        list.setKeywordFilter(word);
+        benchmark::DoNotOptimize(list.value(0, GoodsListModel::Name));
+        state.PauseTiming();
+        list.setKeywordFilter(QString());
+        state.ResumeTiming();
+    }
+    list.setKeywordFilter(word);
+    state.counters["rows_found"] = list.rowCount();
+}
+
 // A keyword found nowhere: the whole list stays.
 void BM_GoodsList_SearchNoMatch(benchmark::State &state)
 {
@@ -296,6 +314,7 @@ BENCHMARK(BM_GoodsList_ModelFirstScreen)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_GoodsList_BuildKeywordIndex)->Unit(benchmark::kMillisecond)->Iterations(3);
 BENCHMARK(BM_GoodsList_SearchPinyin)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_GoodsList_SearchPinyinBroad)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_GoodsList_SearchCommonWord)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_GoodsList_SearchNoMatch)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_GoodsList_SearchBarcode)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_GoodsList_ClearBarcode)->Unit(benchmark::kMillisecond);

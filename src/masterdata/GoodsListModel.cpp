@@ -163,17 +163,29 @@ void GoodsListModel::applyKeyword()
     if (!m_index.isBuilt())
         m_index.build(m_dm);
     const std::vector<qint64> hits = m_index.matching(m_keyword);
+    if (!hits.empty() && qsizetype(hits.size()) == m_index.rowCount()) {
+        // Every goods holds the keyword: the whole list, paged as it is.
+        resetToWholeList();
+        if (m_count > 0)
+            return;
+    }
     std::vector<qint64> shown;
     if (!hits.empty()) {
         // The hits in the list's order, with the barcode in force, and only
         // goods still on file.
-        QJsonArray ids;
-        for (qint64 id : hits)
-            ids.append(id);
+        QByteArray ids;
+        ids.reserve(qsizetype(hits.size()) * 8 + 2);
+        ids += '[';
+        for (size_t i = 0; i < hits.size(); ++i) {
+            if (i > 0)
+                ids += ',';
+            ids += QByteArray::number(hits[i]);
+        }
+        ids += ']';
         QVariantMap params;
         QString where = whereClause(params, false);
         where += QStringLiteral(" and rowid in (select value from json_each(:ids))");
-        params.insert(QStringLiteral("ids"), QString::fromUtf8(QJsonDocument(ids).toJson(QJsonDocument::Compact)));
+        params.insert(QStringLiteral("ids"), QString::fromLatin1(ids));
         QSqlQuery q = m_dm.OpenQuery(QStringLiteral("select rowid from spinfo") + where + orderClause(), params);
         while (q.next())
             shown.push_back(q.value(0).toLongLong());
