@@ -260,21 +260,6 @@ struct GoodsState
     double stock = 0;
 };
 
-// The moving average cost of the data module's UpdateAvgPrice: the price
-// rounded to cents, the stock before the line counted by its size; without
-// an average yet the price itself.
-Money movingAverage(const QString &code, const GoodsState &goods, double quantity, Money price)
-{
-    const Money unitPrice = price.rounded(2);
-    if (goods.average.isZero())
-        return unitPrice;
-    const double stock = std::fabs(goods.stock);
-    const double denominator = stock + quantity;
-    if (std::fabs(denominator) < 1e-9)
-        throw DbError(QStringLiteral("无法计算产品 %1 的平均进价：库存数量与进货数量之和为零").arg(code));
-    return Money::fromDouble((goods.average.toDouble() * stock + unitPrice.toDouble() * quantity) / denominator);
-}
-
 QString engineText(const QSqlQuery &q)
 {
     const QSqlError e = q.lastError();
@@ -328,7 +313,7 @@ bool StockInDocument::save(const QDate &date)
             if (it == found.constEnd())
                 throw DbError(QStringLiteral("产品 %1 已不存在").arg(goodsCode(i)));
             // Lines have distinct goods: the stock before each line is the stock read.
-            averages.append(movingAverage(goodsCode(i), *it, double(quantity(i)), price(i)));
+            averages.append(TDM_frm::MovingAverage(goodsCode(i), it->average, it->stock, double(quantity(i)), price(i)));
         }
 
         const QString day = date.toString(QStringLiteral("yyyy-MM-dd"));

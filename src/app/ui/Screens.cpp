@@ -4,13 +4,17 @@
 #include "app/ui/Tnote_frm.h"
 #include "app/ui/Tuser_unit_frm.h"
 #include "data/TDM_frm.h"
+#include "masterdata/ui/Tchanpin_frm.h"
 #include "purchasing/ui/MovementLineListScreen.h"
 #include "purchasing/ui/MovementSummaryScreen.h"
+#include "purchasing/ui/PurchasingScreens.h"
 #include "purchasing/ui/ScreenParts.h"
 #include "purchasing/ui/StockAlarmScreen.h"
 #include "purchasing/ui/TfrmGoodsOverDueRpt.h"
+#include "purchasing/ui/Tjinhuo_frm.h"
 #include "purchasing/ui/Tjinhuo_shiji_frm.h"
 #include "purchasing/ui/Tkucun_frm.h"
+#include "purchasing/ui/Ttuihuo_frm.h"
 #include "security/ui/Tpass_edit_frm.h"
 #include "security/ui/Tpw_set_frm.h"
 
@@ -53,6 +57,24 @@ void registerAllScreens(ScreenRegistry &registry, const ScreenContext &context)
     });
     registry.add(CommandTable::ownPasswordAction(), [&dm, parent](const Command &c) {
         Tpass_edit_frm screen(dm, parent);
+        execScreen(screen, c);
+    });
+
+    // Goods
+    registry.add(QStringList{QStringLiteral("jib_cpzl")}, [&dm, &dialogs, parent](const Command &c) {
+        Tchanpin_frm screen(dm, dialogs, parent);
+        execScreen(screen, c);
+    });
+
+    // Purchasing documents
+    registry.add(QStringList{QStringLiteral("caig_gsjhdj")}, [&dm, &dialogs, parent](const Command &c) {
+        Tjinhuo_frm screen(dm, dialogs, parent);
+        connectGoodsChooser(screen, dm, dialogs);
+        execScreen(screen, c);
+    });
+    registry.add(QStringList{QStringLiteral("caig_gsthdj")}, [&dm, &dialogs, parent](const Command &c) {
+        Ttuihuo_frm screen(dm, dialogs, parent);
+        connectGoodsChooser(screen, dm, dialogs);
         execScreen(screen, c);
     });
 

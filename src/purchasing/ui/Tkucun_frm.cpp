@@ -7,6 +7,7 @@
 #include "masterdata/ui/TzorDBTreeView.h"
 #include "purchasing/ui/MovementDetailScreen.h"
 #include "purchasing/ui/MovementLineListScreen.h"
+#include "purchasing/ui/PurchasingScreens.h"
 #include "purchasing/ui/ScreenParts.h"
 #include "purchasing/ui/Tjinhuo_frm.h"
 #include "purchasing/ui/Ttuihuo_frm.h"
@@ -192,8 +193,7 @@ void Tkucun_frm::purchase()
     if (!m_query.mayPurchase(m_grid->rowCount() == 0))
         return;
     Tjinhuo_frm screen(m_dm, m_dm.dialogs(), this);
-    if (m_chooser)
-        screen.setGoodsChooser(m_chooser);
+    connectGoodsChooser(screen, m_dm, m_dm.dialogs());
     screen.exec();
 }
 
@@ -202,8 +202,7 @@ void Tkucun_frm::returnGoods()
     if (!m_query.mayReturn(m_grid->rowCount() == 0))
         return;
     Ttuihuo_frm screen(m_dm, m_dm.dialogs(), this);
-    if (m_chooser)
-        screen.setGoodsChooser(m_chooser);
+    connectGoodsChooser(screen, m_dm, m_dm.dialogs());
     const QString goods = currentGoods();
     if (!goods.isEmpty())
         screen.presetGoods(goods);

@@ -1,7 +1,6 @@
 #pragma once
 
 #include "purchasing/StockQuery.h"
-#include "purchasing/ui/GoodsChooser.h"
 
 #include <QDialog>
 #include <QStringList>
@@ -27,9 +26,6 @@ public:
     // `hiddenButtons`: texts of buttons the opening command hides.
     Tkucun_frm(TDM_frm &dm, const QStringList &hiddenButtons = {}, QWidget *parent = nullptr);
     ~Tkucun_frm() override;
-
-    // For the purchase and return screens opened from here.
-    void setGoodsChooser(GoodsChooser chooser) { m_chooser = std::move(chooser); }
 
     StockQuery &query() { return m_query; }
     DataGrid *grid() const { return m_grid; }
@@ -62,7 +58,6 @@ private:
     TDM_frm &m_dm;
     StockQuery m_query;
     StockQuery::Totals m_totals;
-    GoodsChooser m_chooser;
     std::unique_ptr<QSqlQueryModel> m_categories;
     QString m_keyword;
     TzorDBTreeView *m_tree = nullptr;
