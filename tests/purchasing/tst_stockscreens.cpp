@@ -15,11 +15,15 @@
 #include "purchasing/ui/StockAlarmScreen.h"
 #include "purchasing/ui/TfrmGoodsOverDueRpt.h"
 #include "purchasing/ui/Tjinhuo_shiji_frm.h"
+#include "purchasing/ui/Tjinhuo_frm.h"
 #include "purchasing/ui/Tkucun_frm.h"
+#include "purchasing/ui/Ttuihuo_frm.h"
 #include "widgets/DataGrid.h"
 #include "widgets/DateRangeBar.h"
 
+#include <QApplication>
 #include <QDateEdit>
+#include <QTimer>
 #include <QImage>
 #include <QLabel>
 #include <QLineEdit>
@@ -107,6 +111,7 @@ private slots:
     void actualStockHidesPurchaseAndReturn_data();
     void actualStockHidesPurchaseAndReturn();
     void stockFootersAndZeroStock();
+    void purchaseAndReturnOpenFromTheStockScreen();
     void categoryAndSearchNarrowTheStockList();
     void alarmListsStockAtTheLimit();
     void summaryRankingAndChartShowTheSameRows();
@@ -164,6 +169,45 @@ void tst_StockScreens::stockFootersAndZeroStock()
     QCOMPARE(grid.rowCount(), 10);
     QVERIFY(!codes(grid).contains(QStringLiteral("CP000005")));
     QVERIFY(codes(grid).contains(QStringLiteral("CP000003")));
+}
+
+void tst_StockScreens::purchaseAndReturnOpenFromTheStockScreen()
+{
+    ScreenShop shop;
+    Tkucun_frm screen(*shop.dm);
+    screen.show();
+    screen.grid()->setCurrentRow(4);
+    const QString current = screen.grid()->currentValue(QStringLiteral("编号")).toString();
+
+    // The return screen takes over the current goods; it is closed unsaved.
+    QString shownCode;
+    QTimer::singleShot(0, this, [&shownCode] {
+        auto *returnScreen = qobject_cast<Ttuihuo_frm *>(QApplication::activeModalWidget());
+        QVERIFY(returnScreen);
+        shownCode = returnScreen->codeLabel()->text();
+        returnScreen->reject();
+    });
+    screen.returnButton()->click();
+    QCOMPARE(shownCode, current);
+    QCOMPARE(shop.count(QStringLiteral("inout"), QStringLiteral("leibei is null")), 0);
+
+    // The purchase screen opens empty.
+    int lines = -1;
+    QTimer::singleShot(0, this, [&lines] {
+        auto *purchaseScreen = qobject_cast<Tjinhuo_frm *>(QApplication::activeModalWidget());
+        QVERIFY(purchaseScreen);
+        lines = purchaseScreen->grid()->model()->rowCount();
+        purchaseScreen->reject();
+    });
+    screen.purchaseButton()->click();
+    QCOMPARE(lines, 0);
+
+    // Neither for ordinary staff.
+    shop.login(QStringLiteral("普通职员"));
+    screen.purchaseButton()->click();
+    screen.returnButton()->click();
+    QCOMPARE(shop.dialogs.texts_shown(),
+             (QStringList{QStringLiteral("您的权限不够，不能操作此项！"), QStringLiteral("您的权限不够，不能操作此项！")}));
 }
 
 void tst_StockScreens::categoryAndSearchNarrowTheStockList()
