@@ -9,8 +9,8 @@
 // for the same rows run by the sqlite3 shell on the same file: every
 // candidate below runs several times in one shell, the fastest "real" time
 // counts. The counters give that time (shell_ms), the query that won
-// (shell_query, an index into the candidates) and our mean over it
-// (vs_shell).
+// (shell_query, an index into the candidates), our fastest run (best_ms)
+// and our fastest and mean runs over the shell's (vs_shell, mean_vs_shell).
 
 #include "data/DateRange.h"
 #include "data/TDM_frm.h"
@@ -266,12 +266,27 @@ const ShellResult &shellRanking()
     return r;
 }
 
-void reportAgainst(benchmark::State &state, const ShellResult &shell, double totalMs)
+// Our fastest run against the shell's fastest, both best cases on a machine
+// shared with other work; the mean is in the benchmark's own columns.
+struct Runs
+{
+    double totalMs = 0;
+    double bestMs = std::numeric_limits<double>::infinity();
+    void add(double ms)
+    {
+        totalMs += ms;
+        bestMs = std::min(bestMs, ms);
+    }
+};
+
+void reportAgainst(benchmark::State &state, const ShellResult &shell, const Runs &runs)
 {
     state.counters["shell_ms"] = shell.ms;
     state.counters["shell_query"] = shell.query;
+    state.counters["best_ms"] = runs.bestMs;
+    state.counters["vs_shell"] = runs.bestMs / shell.ms;
     if (state.iterations() > 0)
-        state.counters["vs_shell"] = totalMs / double(state.iterations()) / shell.ms;
+        state.counters["mean_vs_shell"] = runs.totalMs / double(state.iterations()) / shell.ms;
 }
 
 int readAll(QSqlQueryModel &model)
@@ -321,15 +336,15 @@ void BM_PurchaseSummaryYear(benchmark::State &state)
 {
     PurchaseLists lists(program().dm, MovementKind::Purchase);
     const ShellResult &shell = shellSummary();
-    double totalMs = 0;
+    Runs runs;
     for (auto _ : state) {
         QElapsedTimer t;
         t.start();
         std::unique_ptr<QSqlQueryModel> summary = lists.summary(kYear);
         benchmark::DoNotOptimize(lists.summaryFooterValues(*summary));
-        totalMs += t.nsecsElapsed() / 1e6;
+        runs.add(t.nsecsElapsed() / 1e6);
     }
-    reportAgainst(state, shell, totalMs);
+    reportAgainst(state, shell, runs);
     failOnMessage(state);
 }
 BENCHMARK(BM_PurchaseSummaryYear)->Unit(benchmark::kMillisecond)->MinTime(5.0);
@@ -340,17 +355,17 @@ void BM_PurchaseSummaryYearAllRows(benchmark::State &state)
 {
     PurchaseLists lists(program().dm, MovementKind::Purchase);
     const ShellResult &shell = shellSummary();
-    double totalMs = 0;
+    Runs runs;
     int rows = 0;
     for (auto _ : state) {
         QElapsedTimer t;
         t.start();
         std::unique_ptr<QSqlQueryModel> summary = lists.summary(kYear);
         rows = readAll(*summary);
-        totalMs += t.nsecsElapsed() / 1e6;
+        runs.add(t.nsecsElapsed() / 1e6);
     }
     state.counters["rows"] = rows;
-    reportAgainst(state, shell, totalMs);
+    reportAgainst(state, shell, runs);
     failOnMessage(state);
 }
 BENCHMARK(BM_PurchaseSummaryYearAllRows)->Unit(benchmark::kMillisecond)->MinTime(5.0);
@@ -377,17 +392,17 @@ void BM_PurchaseRankingYear(benchmark::State &state)
 {
     PurchaseLists lists(program().dm, MovementKind::Purchase);
     const ShellResult &shell = shellRanking();
-    double totalMs = 0;
+    Runs runs;
     int rows = 0;
     for (auto _ : state) {
         QElapsedTimer t;
         t.start();
         std::unique_ptr<QSqlQueryModel> top = lists.summaryTop(kYear);
         rows = readAll(*top);
-        totalMs += t.nsecsElapsed() / 1e6;
+        runs.add(t.nsecsElapsed() / 1e6);
     }
     state.counters["rows"] = rows;
-    reportAgainst(state, shell, totalMs);
+    reportAgainst(state, shell, runs);
     failOnMessage(state);
 }
 BENCHMARK(BM_PurchaseRankingYear)->Unit(benchmark::kMillisecond)->MinTime(5.0);
