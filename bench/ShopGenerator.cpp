@@ -5,7 +5,6 @@
 #include "data/TDM_frm.h"
 #include "util/Dialogs.h"
 
-#include <QCoreApplication>
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
@@ -79,15 +78,18 @@ public:
         const quint64 h2 = mix64(h);
         const quint64 a2 = (1u << 20) + (h2 % ((1u << 30) - (1u << 20)));
         const quint64 b2 = (h2 >> 33) % 2147483647ULL;
-        return QStringLiteral("(((((") + x + QStringLiteral(") * %1 + %2) % 4294967291) * %3 + %4) % 2147483647)")
-                                          .arg(a1)
-                                          .arg(b1)
-                                          .arg(a2)
-                                          .arg(b2);
+        // The expression is put in after formatting, so its text is never
+        // taken for an arg() placeholder.
+        const QString tail = QStringLiteral(") * %1 + %2) % 4294967291) * %3 + %4) % 2147483647)")
+                                 .arg(a1)
+                                 .arg(b1)
+                                 .arg(a2)
+                                 .arg(b2);
+        return QStringLiteral("(((((") + x + tail;
     }
     QString below(const QString &x, int salt, qint64 n) const
     {
-        return QStringLiteral("(%1 % %2)").arg((*this)(x, salt)).arg(n);
+        return QLatin1Char('(') + (*this)(x, salt) + QStringLiteral(" % ") + QString::number(n) + QLatin1Char(')');
     }
 
 private:
@@ -186,7 +188,7 @@ private:
     std::function<void(const QString &)> m_trace;
 };
 
-// One prepared INSERT reused for many rows.
+// One prepared statement run for many rows.
 class Inserter
 {
 public:
@@ -320,8 +322,8 @@ private:
     int m_maxPerDay = 0;
 };
 
-// Indexes are dropped while the rows go in and built once at the end: a
-// sorted build is several times faster than maintaining them row by row.
+// Indexes are dropped while the rows go in and built once at the end, from
+// sorted keys, instead of being updated by every one of millions of inserts.
 void Builder::dropIndexes()
 {
     QSqlQuery q = m_sql.query(QStringLiteral(
@@ -449,8 +451,8 @@ void Builder::goods()
         const QString model = QString::fromLatin1(brand.py).toUpper() + QLatin1Char('-')
             + QString::number(1000 + rng.below(9000));
 
-        QString barcode;
-        if (rng.below(100) >= 2) {   // a few goods carry no barcode
+        QString barcode = QStringLiteral("");   // stored empty, as the goods screen stores no barcode
+        if (rng.below(100) >= 2) {             // a few goods carry none
             const qint64 body = (qint64(n) * barcodeStep + barcodeOffset) % 10000000000LL;
             const QString twelve = QStringLiteral("69") + QStringLiteral("%1").arg(body, 10, 10, QLatin1Char('0'));
             barcode = twelve + QString::number(ean13CheckDigit(twelve));
@@ -805,12 +807,6 @@ void Builder::salesDocuments()
         "  CASE WHEN kind = 1 AND settle = 2 THEN round(total - CAST(total / 2 AS INTEGER), 4) END"
         " FROM (SELECT d.*, sum(l.price * l.qty) AS total FROM gen_sdoc d JOIN gen_sline l ON l.doc = d.id"
         "       GROUP BY d.id)"));
-
-    // What each goods sells, net of customer returns.
-    m_sql.exec(QStringLiteral(
-        "UPDATE gen_goods SET sold = t.q FROM"
-        " (SELECT g, sum(CASE kind WHEN 3 THEN -qty ELSE qty END) AS q FROM gen_sline GROUP BY g) t"
-        " WHERE gen_goods.n = t.g"));
 }
 
 // Stock-in documents (several goods each) and returns to suppliers (one goods
@@ -864,11 +860,23 @@ void Builder::purchaseDocuments()
          {"r", hb(line, 25, 1000)},
          {"r2", hb(line, 26, 1000)}});
 
-    // How often each goods is bought, and how much goes back to suppliers.
-    m_sql.exec(QStringLiteral(
-        "UPDATE gen_goods SET plines = t.c FROM"
-        " (SELECT g, sum(kind = 0) AS c FROM (%1) GROUP BY g) t"
-        " WHERE gen_goods.n = t.g").arg(lineSelect));
+    // What each goods sells (net of customer returns) and how often it is
+    // bought. Summed here while the rows stream past: SQLite would sort
+    // millions of rows to group them.
+    {
+        const size_t goods = size_t(m_scale.goods) + 1;
+        std::vector<qint64> sold(goods, 0), plines(goods, 0);
+        QSqlQuery q = m_sql.query(QStringLiteral("SELECT g, CASE kind WHEN 3 THEN -qty ELSE qty END FROM gen_sline"));
+        while (q.next())
+            sold[size_t(q.value(0).toLongLong())] += q.value(1).toLongLong();
+        q = m_sql.query(QStringLiteral("SELECT g FROM (%1) WHERE kind = 0").arg(lineSelect));
+        while (q.next())
+            ++plines[size_t(q.value(0).toLongLong())];
+        q.finish();
+        Inserter update(m_sql, QStringLiteral("UPDATE gen_goods SET sold = ?, plines = ? WHERE n = ?"));
+        for (size_t n = 1; n < goods; ++n)
+            update.row({sold[n], plines[n], qint64(n)});
+    }
 
     // Purchases are sized from what each goods sells, so that stock ends
     // near a reserve rather than drifting far negative; returns to suppliers
@@ -883,13 +891,27 @@ void Builder::purchaseDocuments()
         " FROM (%1) l JOIN gen_goods gg ON gg.n = l.g").arg(lineSelect));
 
     // Bought and sent back per goods; the average cost over all purchases.
-    m_sql.exec(QStringLiteral(
-        "UPDATE gen_goods SET bought = t.bought, back = t.back, avg = t.avg FROM"
-        " (SELECT g, sum(CASE kind WHEN 0 THEN qty ELSE 0 END) AS bought, sum(CASE kind WHEN 1 THEN qty ELSE 0 END) AS back,"
-        "   round(sum(CASE kind WHEN 0 THEN qty * price ELSE 0 END) / nullif(sum(CASE kind WHEN 0 THEN qty ELSE 0 END), 0), 4)"
-        "   AS avg"
-        "  FROM gen_pline GROUP BY g) t"
-        " WHERE gen_goods.n = t.g"));
+    {
+        const size_t goods = size_t(m_scale.goods) + 1;
+        std::vector<qint64> bought(goods, 0), back(goods, 0);
+        std::vector<double> cost(goods, 0.0);
+        QSqlQuery q = m_sql.query(QStringLiteral("SELECT g, kind, qty, price FROM gen_pline"));
+        while (q.next()) {
+            const size_t g = size_t(q.value(0).toLongLong());
+            const qint64 qty = q.value(2).toLongLong();
+            if (q.value(1).toInt() == 0) {
+                bought[g] += qty;
+                cost[g] += double(qty) * q.value(3).toDouble();
+            } else {
+                back[g] += qty;
+            }
+        }
+        q.finish();
+        Inserter update(m_sql, QStringLiteral("UPDATE gen_goods SET bought = ?, back = ?, avg = round(?, 4) WHERE n = ?"));
+        for (size_t n = 1; n < goods; ++n)
+            update.row({bought[n], back[n], bought[n] > 0 ? QVariant(cost[n] / double(bought[n])) : QVariant(),
+                        qint64(n)});
+    }
     m_sql.exec(QStringLiteral(
         "UPDATE spinfo SET AvgPrice = gg.avg FROM gen_goods gg WHERE spinfo.rowid = gg.n AND gg.avg IS NOT NULL"));
 }
