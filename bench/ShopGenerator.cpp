@@ -861,22 +861,15 @@ void Builder::purchaseDocuments()
          {"r2", hb(line, 26, 1000)}});
 
     // What each goods sells (net of customer returns) and how often it is
-    // bought. Summed here while the rows stream past: SQLite would sort
-    // millions of rows to group them.
-    {
-        const size_t goods = size_t(m_scale.goods) + 1;
-        std::vector<qint64> sold(goods, 0), plines(goods, 0);
-        QSqlQuery q = m_sql.query(QStringLiteral("SELECT g, CASE kind WHEN 3 THEN -qty ELSE qty END FROM gen_sline"));
-        while (q.next())
-            sold[size_t(q.value(0).toLongLong())] += q.value(1).toLongLong();
-        q = m_sql.query(QStringLiteral("SELECT g FROM (%1) WHERE kind = 0").arg(lineSelect));
-        while (q.next())
-            ++plines[size_t(q.value(0).toLongLong())];
-        q.finish();
-        Inserter update(m_sql, QStringLiteral("UPDATE gen_goods SET sold = ?, plines = ? WHERE n = ?"));
-        for (size_t n = 1; n < goods; ++n)
-            update.row({sold[n], plines[n], qint64(n)});
-    }
+    // bought.
+    m_sql.exec(QStringLiteral(
+        "UPDATE gen_goods SET sold = t.q FROM"
+        " (SELECT g, sum(CASE kind WHEN 3 THEN -qty ELSE qty END) AS q FROM gen_sline GROUP BY g) t"
+        " WHERE gen_goods.n = t.g"));
+    m_sql.exec(QStringLiteral(
+        "UPDATE gen_goods SET plines = t.c FROM"
+        " (SELECT g, count(*) AS c FROM (%1) WHERE kind = 0 GROUP BY g) t"
+        " WHERE gen_goods.n = t.g").arg(lineSelect));
 
     // Purchases are sized from what each goods sells, so that stock ends
     // near a reserve rather than drifting far negative; returns to suppliers
@@ -891,27 +884,14 @@ void Builder::purchaseDocuments()
         " FROM (%1) l JOIN gen_goods gg ON gg.n = l.g").arg(lineSelect));
 
     // Bought and sent back per goods; the average cost over all purchases.
-    {
-        const size_t goods = size_t(m_scale.goods) + 1;
-        std::vector<qint64> bought(goods, 0), back(goods, 0);
-        std::vector<double> cost(goods, 0.0);
-        QSqlQuery q = m_sql.query(QStringLiteral("SELECT g, kind, qty, price FROM gen_pline"));
-        while (q.next()) {
-            const size_t g = size_t(q.value(0).toLongLong());
-            const qint64 qty = q.value(2).toLongLong();
-            if (q.value(1).toInt() == 0) {
-                bought[g] += qty;
-                cost[g] += double(qty) * q.value(3).toDouble();
-            } else {
-                back[g] += qty;
-            }
-        }
-        q.finish();
-        Inserter update(m_sql, QStringLiteral("UPDATE gen_goods SET bought = ?, back = ?, avg = round(?, 4) WHERE n = ?"));
-        for (size_t n = 1; n < goods; ++n)
-            update.row({bought[n], back[n], bought[n] > 0 ? QVariant(cost[n] / double(bought[n])) : QVariant(),
-                        qint64(n)});
-    }
+    m_sql.exec(QStringLiteral(
+        "UPDATE gen_goods SET bought = t.bought, back = t.back, avg = t.avg FROM"
+        " (SELECT g, sum(CASE kind WHEN 0 THEN qty ELSE 0 END) AS bought,"
+        "   sum(CASE kind WHEN 1 THEN qty ELSE 0 END) AS back,"
+        "   round(sum(CASE kind WHEN 0 THEN qty * price ELSE 0 END)"
+        "         / nullif(sum(CASE kind WHEN 0 THEN qty ELSE 0 END), 0), 4) AS avg"
+        "  FROM gen_pline GROUP BY g) t"
+        " WHERE gen_goods.n = t.g"));
     m_sql.exec(QStringLiteral(
         "UPDATE spinfo SET AvgPrice = gg.avg FROM gen_goods gg WHERE spinfo.rowid = gg.n AND gg.avg IS NOT NULL"));
 }
