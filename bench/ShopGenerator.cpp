@@ -691,14 +691,16 @@ void Builder::salesDocuments()
 {
     const QString key = QStringLiteral("(d.d * 65536 + n.k)");
     // The random draws are materialized once: SQLite would otherwise repeat
-    // a hash at every place its column is used.
+    // a hash at every place its column is used. Here and below, CROSS JOIN
+    // keeps the days or documents as the outer loop: with the line numbers
+    // outside, the planner may rescan every document once per number.
     m_sql.exec(fill(QStringLiteral(
         "WITH raw AS MATERIALIZED ("
         "  SELECT d.d AS day, d.ymd AS ymd, d.iso AS iso, d.sf AS sf, n.k AS k,"
         "   CASE WHEN n.k >= d.sf THEN 3 WHEN {kind} < {posShare} THEN 2 WHEN {kind} < {salesShare} THEN 1"
         "        ELSE 4 END AS kind,"
         "   {r1} AS r1, {r2} AS r2, {r3} AS r3, {r4} AS r4, {r5} AS r5, {r6} AS r6, {r7} AS r7, {r8} AS r8"
-        "  FROM gen_day d JOIN gen_num n ON n.k < d.sf + d.khth),"
+        "  FROM gen_day d CROSS JOIN gen_num n ON n.k < d.sf + d.khth),"
         " doc AS MATERIALIZED ("
         "  SELECT day, ymd, iso, sf, k, kind, r1, r2, r5, r6, r7,"
         "   CASE WHEN kind = 2 THEN 1 WHEN kind = 1 AND r3 < 30 THEN 1 WHEN kind = 3 AND r3 < 20 THEN 1"
@@ -787,7 +789,7 @@ void Builder::salesDocuments()
         "  CASE l.kind WHEN 2 THEN gg.posprice ELSE gg.price END,"
         "  CASE l.kind WHEN 2 THEN gg.posdiscount ELSE 0 END"
         " FROM (SELECT d.id AS doc, n.k AS k, d.kind AS kind, (d.base + n.k * {step}) % {goods} + 1 AS g, {r} AS r"
-        "       FROM gen_sdoc d JOIN gen_num n ON n.k < d.nlines) l"
+        "       FROM gen_sdoc d CROSS JOIN gen_num n ON n.k < d.nlines) l"
         " JOIN gen_goods gg ON gg.n = l.g"),
         {{"step", num(std::max(1, m_scale.goods / kMaxSalesLines))},
          {"goods", num(m_scale.goods)},
@@ -822,7 +824,7 @@ void Builder::purchaseDocuments()
         "  'GHS' || substr('000000' || (1 + {supplier}), -6), 'ZY' || substr('000000' || (1 + {staff}), -6),"
         "  CASE WHEN n.k < d.gsjh THEN 'GSJH' || d.ymd || substr('000000' || (n.k + 1), -6)"
         "       ELSE 'GSTH' || d.ymd || substr('000000' || (n.k - d.gsjh + 1), -6) END"
-        " FROM gen_day d JOIN gen_num n ON n.k < d.gsjh + d.gsth ORDER BY d.d, n.k"),
+        " FROM gen_day d CROSS JOIN gen_num n ON n.k < d.gsjh + d.gsth ORDER BY d.d, n.k"),
         {{"r", hb(key, 20, 100)},
          {"supplier", hb(key, 22, m_scale.suppliers)},
          {"staff", hb(key, 23, std::max(1, m_scale.staff / 5))}}));
@@ -854,7 +856,7 @@ void Builder::purchaseDocuments()
     const QString line = QStringLiteral("(d.id * 16 + n.k)");
     const QString lineSelect = fill(QStringLiteral(
         "SELECT d.id AS doc, n.k AS k, d.kind AS kind, (d.base + n.k * {step}) % {goods} + 1 AS g, {r} AS r, {r2} AS r2"
-        " FROM gen_idoc d JOIN gen_num n ON n.k < d.nlines"),
+        " FROM gen_idoc d CROSS JOIN gen_num n ON n.k < d.nlines"),
         {{"step", num(std::max(1, m_scale.goods / kMaxPurchaseLines))},
          {"goods", num(m_scale.goods)},
          {"r", hb(line, 25, 1000)},
@@ -935,7 +937,7 @@ void Builder::customerMoney()
         "  UNION ALL"
         "  SELECT d.d, 1, NULL, CASE WHEN %1 = 0 THEN 1 ELSE 2 + %2 END, 1 + %3, 100 * (1 + %4),"
         "   :prepay || CASE WHEN %5 < 30 THEN :prepayNote ELSE '' END"
-        "  FROM gen_day d JOIN gen_num n ON n.k < d.pay)"
+        "  FROM gen_day d CROSS JOIN gen_num n ON n.k < d.pay)"
         " ORDER BY day, kind, doc")
                    .arg(m_scale.customers - 1)
                    .arg(hb(key, 30, std::max(1, m_scale.customers - 1)))
