@@ -87,5 +87,5 @@ public:
 
     // Bumped whenever the generated content changes, so stale cache files are
     // not reused.
-    static constexpr int version = 1;
+    static constexpr int version = 2;
 };
