@@ -4,6 +4,9 @@
 #include "app/ui/Tnote_frm.h"
 #include "app/ui/Tuser_unit_frm.h"
 #include "data/TDM_frm.h"
+#include "masterdata/ui/Tghs_frm.h"
+#include "masterdata/ui/Tkehu_frm.h"
+#include "masterdata/ui/Tzhiyuan_frm.h"
 #include "security/ui/Tpass_edit_frm.h"
 #include "security/ui/Tpw_set_frm.h"
 
@@ -46,6 +49,23 @@ void registerAllScreens(ScreenRegistry &registry, const ScreenContext &context)
     });
     registry.add(CommandTable::ownPasswordAction(), [&dm, parent](const Command &c) {
         Tpass_edit_frm screen(dm, parent);
+        execScreen(screen, c);
+    });
+
+    // Master data
+    registry.add(QStringList{QStringLiteral("jib_khzl")}, [&dm, parent](const Command &c) {
+        // The sales details and the customer statement are linked here once
+        // their screens exist; until then the list's menu shows them disabled.
+        const CustomerListLinks links;
+        Tkehu_frm screen(dm, links, parent);
+        execScreen(screen, c);
+    });
+    registry.add(QStringList{QStringLiteral("jib_zyzl")}, [&dm, parent](const Command &c) {
+        Tzhiyuan_frm screen(dm, Tzhiyuan_frm::Mode::Manage, parent);
+        execScreen(screen, c);
+    });
+    registry.add(CommandTable::suppliersAction(), [&dm, parent](const Command &c) {
+        Tghs_frm screen(dm, parent);
         execScreen(screen, c);
     });
 }
