@@ -108,6 +108,13 @@ PartySaveResult CustomerRecords::updateCustomer(const PartyForm &typed) const
     return result;
 }
 
+ReportRequest CustomerRecords::printRequest() const
+{
+    return ReportRequest(QStringLiteral("kh_list.rmf"), QStringLiteral("客户资料"))
+        .company(dm(), QStringLiteral("Memo4"))
+        .printDate(dm(), QStringLiteral("Memo9"));
+}
+
 bool CustomerRecords::hasSales(const QString &code) const
 {
     return dm().scalar(QStringLiteral("select 1 from xf where kehubianhao=:khbh limit 1"), {{QStringLiteral("khbh"), code}})

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "data/ListReport.h"
 #include "masterdata/PartyRecords.h"
 
 // The customer register (khinfo): the customer list "客户", the chooser
@@ -33,6 +34,10 @@ public:
     PartySaveResult updateCustomer(const PartyForm &form) const;
     // "  删除  " on the list's current row (empty code: the list is empty).
     PartyDeleteResult deleteCustomer(const QString &code, const QString &name) const;
+
+    // "打印": rm/kh_list.rmf titled "客户资料", the company in Memo4 and the
+    // print date in Memo9.
+    ReportRequest printRequest() const;
 
     static QString nameRequiredText() { return QStringLiteral("客户名称不能为空"); }
     static QString duplicateNameText() { return QStringLiteral("此客户已经输入，请检查！"); }

@@ -71,6 +71,13 @@ PartySaveResult StaffRecords::updateStaff(const PartyForm &typed) const
     return result;
 }
 
+ReportRequest StaffRecords::printRequest() const
+{
+    return ReportRequest(QStringLiteral("zy_list.rmf"), QStringLiteral("职员资料"))
+        .company(dm(), QStringLiteral("Memo16"))
+        .printDate(dm(), QStringLiteral("Memo17"));
+}
+
 bool StaffRecords::hasHandledSales(const QString &code) const
 {
     return dm().scalar(QStringLiteral("select 1 from xf where zhiyuanbianhao=:zybh limit 1"),

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "data/ListReport.h"
 #include "masterdata/PartyRecords.h"
 
 // The staff register (zyinfo): the staff list "职员" (also the staff picker
@@ -20,6 +21,10 @@ public:
     PartySaveResult updateStaff(const PartyForm &form) const;
     // "  删除  " on the list's current row (empty code: the list is empty).
     PartyDeleteResult deleteStaff(const QString &code, const QString &name) const;
+
+    // "打印": rm/zy_list.rmf titled "职员资料", the company in Memo16 and the
+    // print date in Memo17.
+    ReportRequest printRequest() const;
 
     static QString nameRequiredText() { return QStringLiteral("职员姓名不能为空"); }
     static QString duplicateNameText() { return QStringLiteral("此职员已经输入，请检查！"); }

@@ -13,6 +13,8 @@
 #include "widgets/DataGrid.h"
 
 #include <QAction>
+#include <QDir>
+#include <QFile>
 #include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
@@ -173,6 +175,40 @@ private Q_SLOTS:
         staff.printList();
         QCOMPARE(shop.dialogs.texts_shown(),
                  (QStringList{QStringLiteral("您的权限不够，不能操作此项！"), QStringLiteral("您的权限不够，不能操作此项！")}));
+    }
+
+    void listPrints_data()
+    {
+        QTest::addColumn<bool>("customers");
+        QTest::addColumn<QString>("title");
+        QTest::addColumn<QString>("companyObject");
+        QTest::addColumn<QString>("dateObject");
+        QTest::newRow("客户资料") << true << QStringLiteral("客户资料") << QStringLiteral("Memo4") << QStringLiteral("Memo9");
+        QTest::newRow("职员资料") << false << QStringLiteral("职员资料") << QStringLiteral("Memo16") << QStringLiteral("Memo17");
+    }
+
+    // The shipped templates carry the named objects the lists fill.
+    void listPrints()
+    {
+        QFETCH(bool, customers);
+        QFETCH(QString, title);
+        QFETCH(QString, companyObject);
+        QFETCH(QString, dateObject);
+        TestShop shop;
+        QDir().mkpath(shop.home() + QStringLiteral("/rm"));
+        for (const QString &name : {QStringLiteral("kh_list.rmf"), QStringLiteral("zy_list.rmf")})
+            QVERIFY(QFile::copy(QStringLiteral(STATIONER_SOURCE_RESOURCES "/rm/") + name, shop.home() + QStringLiteral("/rm/") + name));
+        shop.dm->UserUnitName = QStringLiteral("城东文具店");
+        shop.dm->setToday(QDate(2025, 3, 1));
+        const ReportRequest request = customers ? CustomerRecords(*shop.dm).printRequest() : StaffRecords(*shop.dm).printRequest();
+        std::optional<ListReport> report = prepareReport(*shop.dm, nullptr, request);
+        QVERIFY(report);
+        QCOMPARE(report->title(), title);
+        QVERIFY(report->reportTemplate().object(companyObject));
+        QVERIFY(report->reportTemplate().object(dateObject));
+        QCOMPARE(report->text(companyObject), QStringLiteral("城东文具店"));
+        QCOMPARE(report->text(dateObject), QStringLiteral("打印日期：2025年3月1日"));
+        QVERIFY(shop.dialogs.shown.isEmpty());
     }
 
     void newCustomerDialog()

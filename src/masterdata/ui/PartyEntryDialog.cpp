@@ -59,6 +59,9 @@ PartyEntryDialog::PartyEntryDialog(const PartyRecords &records, Mode mode, const
     m_code = line();
     m_code->setReadOnly(true);
     m_code->setFocusPolicy(Qt::NoFocus);
+    QPalette readOnly = m_code->palette();
+    readOnly.setColor(QPalette::Base, readOnly.color(QPalette::Window));
+    m_code->setPalette(readOnly);
     form->addRow(tr("编号："), mode == Mode::Edit ? withNote(m_code, tr("（编号不能修改）"), this) : m_code);
     m_name = line();
     form->addRow(labels.name, withNote(m_name, tr("（必填）"), this));

@@ -8,11 +8,13 @@
 
 #include <QEvent>
 #include <QFrame>
+#include <QGuiApplication>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
 #include <QPushButton>
+#include <QScreen>
 #include <QSqlQueryModel>
 #include <QTableView>
 #include <QVBoxLayout>
@@ -106,6 +108,14 @@ QPushButton *PartyListScreen::addToolButton(const QString &text)
 void PartyListScreen::finishToolBar()
 {
     m_toolLayout->addStretch();
+}
+
+void PartyListScreen::openMaximised()
+{
+    const QWidget *owner = parentWidget();
+    if (const QScreen *where = owner ? owner->screen() : QGuiApplication::primaryScreen())
+        setGeometry(where->availableGeometry());
+    setWindowState(windowState() | Qt::WindowMaximized);
 }
 
 void PartyListScreen::setStatusText(const QString &text)

@@ -44,6 +44,9 @@ protected:
     QPushButton *addToolButton(const QString &text);
     void finishToolBar();
     void setStatusText(const QString &text);
+    // Opens maximised; sized to the work area too, for desktops that do not
+    // maximise dialogs.
+    void openMaximised();
     void setGridColumns(const QList<GridColumn> &columns);
     // The list model; the base opens PartyRecords::openList().
     virtual std::unique_ptr<QSqlQueryModel> openRows();

@@ -26,7 +26,7 @@ Tghs_frm::Tghs_frm(TDM_frm &dm, QWidget *parent)
                     GridColumn(QStringLiteral("其他联系方式")),
                     GridColumn(QStringLiteral("备注"))});
     setStatusText(tr("提示：按回车键执行全文检索。"));
-    setWindowState(windowState() | Qt::WindowMaximized);
+    openMaximised();
     requery();
 }
 

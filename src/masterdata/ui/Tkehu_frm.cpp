@@ -51,7 +51,7 @@ Tkehu_frm::Tkehu_frm(TDM_frm &dm, const CustomerListLinks &links, QWidget *paren
                     GridColumn(QStringLiteral("其他联系方式")),
                     GridColumn(QStringLiteral("备注")).hide()});
     setStatusText(tr("提示：按回车键执行全文检索。"));
-    setWindowState(windowState() | Qt::WindowMaximized);
+    openMaximised();
     requery();
 }
 
@@ -87,11 +87,7 @@ void Tkehu_frm::deleteCustomer()
 
 void Tkehu_frm::printList()
 {
-    printGrid(m_customers.dm(), *grid(),
-              ReportRequest(QStringLiteral("kh_list.rmf"), tr("客户资料"))
-                  .company(m_customers.dm(), QStringLiteral("Memo4"))
-                  .printDate(m_customers.dm(), QStringLiteral("Memo9")),
-              this);
+    printGrid(m_customers.dm(), *grid(), m_customers.printRequest(), this);
 }
 
 void Tkehu_frm::exportList()

@@ -35,7 +35,7 @@ Tzhiyuan_frm::Tzhiyuan_frm(TDM_frm &dm, Mode mode, QWidget *parent)
 
     if (mode == Mode::Manage) {
         setStatusText(tr("提示：按回车键执行全文检索。"));
-        setWindowState(windowState() | Qt::WindowMaximized);
+        openMaximised();
     } else {
         heading()->setAlignment(Qt::AlignCenter);
         toolBar()->hide();
@@ -99,11 +99,7 @@ void Tzhiyuan_frm::deleteStaff()
 
 void Tzhiyuan_frm::printList()
 {
-    printGrid(m_staff.dm(), *grid(),
-              ReportRequest(QStringLiteral("zy_list.rmf"), tr("职员资料"))
-                  .company(m_staff.dm(), QStringLiteral("Memo16"))
-                  .printDate(m_staff.dm(), QStringLiteral("Memo17")),
-              this);
+    printGrid(m_staff.dm(), *grid(), m_staff.printRequest(), this);
 }
 
 void Tzhiyuan_frm::exportList()
