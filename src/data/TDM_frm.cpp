@@ -362,20 +362,23 @@ void TDM_frm::UpdateAvgPrice(const QString &goodsCode, double quantity, Money pr
     if (!q.next())
         return;
     const Money average = Money::fromVariant(q.value(0));
-    const double stock = std::fabs(q.value(1).toDouble());
+    const double stock = q.value(1).toDouble();
     q.finish();
-    const Money unitPrice = price.rounded(2);
-    Money result;
-    if (average.isZero()) {
-        result = unitPrice;
-    } else {
-        const double denominator = stock + quantity;
-        if (std::fabs(denominator) < 1e-9)
-            throw DbError(QStringLiteral("无法计算产品 %1 的平均进价：库存数量与进货数量之和为零").arg(goodsCode));
-        result = Money::fromDouble((average.toDouble() * stock + unitPrice.toDouble() * quantity) / denominator);
-    }
+    const Money result = MovingAverage(goodsCode, average, stock, quantity, price);
     ExecuteSQL(QStringLiteral("UPDATE spinfo SET AvgPrice = :avg where bianhao = :b"),
                {{QStringLiteral("avg"), result.toDouble()}, {QStringLiteral("b"), goodsCode}});
+}
+
+Money TDM_frm::MovingAverage(const QString &goodsCode, Money average, double stock, double quantity, Money price)
+{
+    const Money unitPrice = price.rounded(2);
+    if (average.isZero())
+        return unitPrice;
+    const double size = std::fabs(stock);
+    const double denominator = size + quantity;
+    if (std::fabs(denominator) < 1e-9)
+        throw DbError(QStringLiteral("无法计算产品 %1 的平均进价：库存数量与进货数量之和为零").arg(goodsCode));
+    return Money::fromDouble((average.toDouble() * size + unitPrice.toDouble() * quantity) / denominator);
 }
 
 void TDM_frm::InitAvgPriceFromLastPurchase() const

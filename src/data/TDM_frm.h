@@ -93,6 +93,10 @@ public:
 
     // --- goods --------------------------------------------------------------
     void UpdateAvgPrice(const QString &goodsCode, double quantity, Money price) const;
+    // The moving average after receiving `quantity` at `price` onto `stock`
+    // (counted by its size) at `average`; the price counts to the cent.
+    // Throws DbError when stock and quantity add up to zero.
+    static Money MovingAverage(const QString &goodsCode, Money average, double stock, double quantity, Money price);
     void InitAvgPriceFromLastPurchase() const;
     bool BarcodeExists(const QString &barcode) const;
     QString GoodsCodeByBarcode(const QString &barcode) const;
