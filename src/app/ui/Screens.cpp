@@ -4,9 +4,13 @@
 #include "app/ui/Tnote_frm.h"
 #include "app/ui/Tuser_unit_frm.h"
 #include "data/TDM_frm.h"
+#include "masterdata/ui/Tchanpin_frm.h"
 #include "masterdata/ui/Tghs_frm.h"
 #include "masterdata/ui/Tkehu_frm.h"
 #include "masterdata/ui/Tzhiyuan_frm.h"
+#include "purchasing/ui/PurchasingScreens.h"
+#include "purchasing/ui/Tjinhuo_frm.h"
+#include "purchasing/ui/Ttuihuo_frm.h"
 #include "security/ui/Tpass_edit_frm.h"
 #include "security/ui/Tpw_set_frm.h"
 
@@ -66,6 +70,24 @@ void registerAllScreens(ScreenRegistry &registry, const ScreenContext &context)
     });
     registry.add(CommandTable::suppliersAction(), [&dm, parent](const Command &c) {
         Tghs_frm screen(dm, parent);
+        execScreen(screen, c);
+    });
+
+    // Goods
+    registry.add(QStringList{QStringLiteral("jib_cpzl")}, [&dm, &dialogs, parent](const Command &c) {
+        Tchanpin_frm screen(dm, dialogs, parent);
+        execScreen(screen, c);
+    });
+
+    // Purchasing documents
+    registry.add(QStringList{QStringLiteral("caig_gsjhdj")}, [&dm, &dialogs, parent](const Command &c) {
+        Tjinhuo_frm screen(dm, dialogs, parent);
+        connectGoodsChooser(screen, dm, dialogs);
+        execScreen(screen, c);
+    });
+    registry.add(QStringList{QStringLiteral("caig_gsthdj")}, [&dm, &dialogs, parent](const Command &c) {
+        Ttuihuo_frm screen(dm, dialogs, parent);
+        connectGoodsChooser(screen, dm, dialogs);
         execScreen(screen, c);
     });
 }

@@ -1,0 +1,55 @@
+#pragma once
+
+#include <QByteArray>
+#include <QString>
+#include <QtGlobal>
+#include <vector>
+
+class TDM_frm;
+
+// The text columns of every goods row (code, category, name, quick code,
+// barcode, model, specification, description, unit, remark, kind), folded to
+// one case and held compactly in memory, so that a keyword can be looked for
+// anywhere in them across a catalogue of several hundred thousand goods in a
+// few milliseconds. The database would have to read every column of every
+// row for each keyword.
+//
+// The index is a snapshot: it is read in slices (buildStep) while the screen
+// is idle, or at once (build), and dropped when the list is read again.
+class GoodsSearchIndex
+{
+public:
+    static constexpr int RowsPerStep = 25000;
+
+    // Reads every goods row. Throws DbError.
+    void build(const TDM_frm &dm);
+    // Reads the next slice of rows; isBuilt() once the last one is in.
+    // Throws DbError.
+    void buildStep(const TDM_frm &dm);
+    void clear();
+    bool isBuilt() const { return m_built; }
+    qsizetype rowCount() const { return qsizetype(m_rowIds.size()); }
+
+    // Row ids (ascending) of the goods that hold the keyword in one of their
+    // text columns, case ignored.
+    std::vector<qint64> matching(const QString &keyword) const;
+    qsizetype memoryBytes() const;
+
+    // The text as held: ASCII letters lowered directly, any other cased
+    // letter through Unicode case folding.
+    static QByteArray fold(const QByteArray &utf8);
+
+private:
+    // Rows are held in blocks, so the text grows without copying.
+    struct Block
+    {
+        QByteArray text;
+        std::vector<quint32> offsets;   // start of each row's text in `text`
+        size_t firstRow = 0;            // index into m_rowIds
+    };
+
+    bool m_built = false;
+    qint64 m_lastRowId = -1;
+    std::vector<qint64> m_rowIds;
+    std::vector<Block> m_blocks;
+};
