@@ -128,6 +128,8 @@ const QList<Command> &menuCommands()
         cmd("分配职员密码", "menu_assign_passwords", "分配职员权限密码", "分配职员密码"),
         cmd("修改本人密码", "menu_own_password", "", "修改密码"),
         cmd("升级数据库", "menu_upgrade_database", "升级数据库", "升级数据库"),
+        // Suppliers have no catalogue entry of their own: whoever may keep the goods may keep them.
+        cmd("供货商资料", "menu_suppliers", "产品资料", "供货商资料管理"),
     };
     return table;
 }

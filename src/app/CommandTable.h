@@ -42,6 +42,8 @@ inline QString companyNameAction() { return QStringLiteral("menu_company"); }
 inline QString assignPasswordsAction() { return QStringLiteral("menu_assign_passwords"); }
 inline QString ownPasswordAction() { return QStringLiteral("menu_own_password"); }
 inline QString upgradeDatabaseAction() { return QStringLiteral("menu_upgrade_database"); }
+// No navigation button opens the supplier list; the menu "基本数据" does.
+inline QString suppliersAction() { return QStringLiteral("menu_suppliers"); }
 
 // The 54 commands of the navigation panel, in table order.
 const QList<Command> &commands();

@@ -223,6 +223,21 @@ QString TDM_frm::ColumnValueList(const QString &column, const QString &table, co
 QString TDM_frm::nextNumber(const QString &field, const QString &table, const QString &prefix) const
 {
     const QString col = quoteIdentifier(field);
+    // Usual case: the greatest six-digit counter, found by walking the index
+    // down from prefix + "999999" and stopping at the first match.
+    const QVariant top = scalar(QStringLiteral(
+        "SELECT %1 FROM %2 WHERE %1 >= :lo AND %1 <= :hi AND length(%1) = :len"
+        " AND substr(%1, :start) NOT GLOB '*[^0-9]*' ORDER BY %1 DESC LIMIT 1")
+        .arg(col, quoteIdentifier(table)),
+        {{QStringLiteral("lo"), prefix + QStringLiteral("000000")},
+         {QStringLiteral("hi"), prefix + QStringLiteral("999999")},
+         {QStringLiteral("len"), int(prefix.size()) + 6},
+         {QStringLiteral("start"), int(prefix.size()) + 1}});
+    if (top.isValid()) {
+        const qlonglong n = top.toString().mid(prefix.size()).toLongLong();
+        if (n < 999999)
+            return prefix + QStringLiteral("%1").arg(n + 1, 6, 10, QLatin1Char('0'));
+    }
     const QString sql = QStringLiteral(
         "SELECT MAX(CAST(substr(%1, :start) AS INTEGER)) FROM %2"
         " WHERE %1 >= :lo AND %1 < :hi AND substr(%1, :start) <> ''"

@@ -5,6 +5,9 @@
 #include "app/ui/Tuser_unit_frm.h"
 #include "data/TDM_frm.h"
 #include "masterdata/ui/Tchanpin_frm.h"
+#include "masterdata/ui/Tghs_frm.h"
+#include "masterdata/ui/Tkehu_frm.h"
+#include "masterdata/ui/Tzhiyuan_frm.h"
 #include "purchasing/ui/MovementLineListScreen.h"
 #include "purchasing/ui/MovementSummaryScreen.h"
 #include "purchasing/ui/PurchasingScreens.h"
@@ -57,6 +60,23 @@ void registerAllScreens(ScreenRegistry &registry, const ScreenContext &context)
     });
     registry.add(CommandTable::ownPasswordAction(), [&dm, parent](const Command &c) {
         Tpass_edit_frm screen(dm, parent);
+        execScreen(screen, c);
+    });
+
+    // Master data
+    registry.add(QStringList{QStringLiteral("jib_khzl")}, [&dm, parent](const Command &c) {
+        // The sales details and the customer statement are linked here once
+        // their screens exist; until then the list's menu shows them disabled.
+        const CustomerListLinks links;
+        Tkehu_frm screen(dm, links, parent);
+        execScreen(screen, c);
+    });
+    registry.add(QStringList{QStringLiteral("jib_zyzl")}, [&dm, parent](const Command &c) {
+        Tzhiyuan_frm screen(dm, Tzhiyuan_frm::Mode::Manage, parent);
+        execScreen(screen, c);
+    });
+    registry.add(CommandTable::suppliersAction(), [&dm, parent](const Command &c) {
+        Tghs_frm screen(dm, parent);
         execScreen(screen, c);
     });
 

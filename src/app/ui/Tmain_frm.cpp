@@ -83,6 +83,9 @@ void Tmain_frm::buildMenus()
     file->addAction(tr("    换班"), this, &Tmain_frm::shiftChange);
     file->addAction(tr("退出系统"), this, &QWidget::close);
 
+    QMenu *basic = menuBar()->addMenu(tr("基本数据"));
+    basic->addAction(tr("供货商资料"), this, [this] { runMenuCommand(CommandTable::suppliersAction()); });
+
     QMenu *help = menuBar()->addMenu(tr("帮助"));
     help->addAction(tr("使用说明"), this, &Tmain_frm::openHelp);
     help->addAction(tr("关于"), this, &Tmain_frm::showAbout);
