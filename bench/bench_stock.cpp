@@ -1,9 +1,7 @@
-// The stock screen and the purchase summary with its top 10 on a large shop:
-// 300,000 goods and 2,000,000 stock movement lines over ten years
-// (2015-2024, about 200,000 lines a year, one in ten a return).
-//
-// The database is made once through the program's own schema and kept in
-// the build folder (bench-cache/bench_stock_300k_2m.db); it is only read.
+// The stock screen and the purchase summary with its top 10 on the large
+// generated shop (ShopGenerator, scale "large": 300,000 goods, 2,000,000
+// stock movement lines over ten years), read only. "One year" is the last
+// full calendar year before the shop's last business day.
 //
 // The summary and the ranking are compared with the best single SQL query
 // for the same rows run by the sqlite3 shell on the same file: every
@@ -12,6 +10,7 @@
 // (shell_query, an index into the candidates), our fastest run (best_ms)
 // and our fastest and mean runs over the shell's (vs_shell, mean_vs_shell).
 
+#include "ShopGenerator.h"
 #include "data/DateRange.h"
 #include "data/TDM_frm.h"
 #include "purchasing/PurchaseLists.h"
@@ -41,11 +40,26 @@
 
 namespace {
 
-constexpr int kGoods = 300000;
-constexpr int kLines = 2000000;
-const QDate kFirstDay(2015, 1, 1);
-const QDate kLastDay(2024, 12, 31);
-const DateRange kYear = DateRange::between(QDate(2024, 1, 1), QDate(2024, 12, 31));
+QString shopPath()
+{
+    static const QString path = [] {
+        std::fprintf(stderr, "bench_stock: the large shop (generated once, a few minutes)...\n");
+        return ShopGenerator::cachedShop(ShopGenerator::Scale::large());
+    }();
+    return path;
+}
+
+QDate lastDay()
+{
+    static const QDate day = ShopGenerator::lastBusinessDay(shopPath());
+    return day;
+}
+
+DateRange year()
+{
+    const int y = lastDay().year() - 1;
+    return DateRange::between(QDate(y, 1, 1), QDate(y, 12, 31));
+}
 
 // Any message during the benchmark is a failure; it is kept to be reported.
 class RecordingDialogs : public Dialogs
@@ -65,86 +79,15 @@ public:
     QString saveFileName(const QString &, const QString &, const QStringList &, int *) override { return {}; }
 };
 
-QString cacheDir()
-{
-    const QString dir = QCoreApplication::applicationDirPath() + QStringLiteral("/bench-cache");
-    QDir().mkpath(dir);
-    return dir;
-}
-
-void removeDatabase(const QString &path)
-{
-    for (const char *suffix : {"", "-wal", "-shm", "-journal"})
-        QFile::remove(path + QLatin1String(suffix));
-}
-
-// 240 categories (40 at the top), 300,000 goods (one in twenty whose stock is
-// not counted), 2,000,000 movement lines in date order; three lines in ten go
-// to 3,000 popular goods, the rest anywhere.
-QString cachedShop()
-{
-    const QString path = cacheDir() + QStringLiteral("/bench_stock_300k_2m.db");
-    if (QFileInfo::exists(path))
-        return path;
-    std::fprintf(stderr, "bench_stock: building %s (once)...\n", qPrintable(path));
-    const QString building = path + QStringLiteral(".building");
-    removeDatabase(building);
-    RecordingDialogs dialogs;
-    {
-        TDM_frm dm(cacheDir(), dialogs);
-        dm.connectTo(building);
-        dm.ExecuteSQL(QStringLiteral("BEGIN"));
-        dm.ExecuteSQL(QStringLiteral(
-            "WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 240)"
-            " INSERT INTO sptype (CataID, ParentID, CataName)"
-            " SELECT printf('T%06d', i), CASE WHEN i <= 40 THEN NULL ELSE printf('T%06d', i % 40 + 1) END,"
-            "  '分类' || i FROM n"));
-        dm.ExecuteSQL(QStringLiteral(
-            "WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < :goods)"
-            " INSERT INTO spinfo (bianhao, pbianhao, mingcheng, pinyin, tiaoxingma, xinghao, guige, miaoshu,"
-            "  jiliangdanwei, jinjia, cankaoshoujia, kucun, cptype, bottom2, top2, AvgPrice)"
-            " SELECT printf('CP%06d', i), printf('T%06d', 41 + i % 200), '文具' || i || '号', 'wj' || i,"
-            "  printf('69%011d', i), 'X-' || (i % 97), (i % 12 + 1) || '支装', '样品说明' || (i % 31), '盒',"
-            "  round(0.5 + (i % 500) / 10.0, 2), round(0.8 + (i % 500) / 7.0, 2), (i * 37) % 500 - 20,"
-            "  CASE WHEN i % 20 = 0 THEN '不计库存产品' ELSE '计库存产品' END,"
-            "  CASE WHEN i % 20 = 0 THEN 0 ELSE i % 10 END, CASE WHEN i % 20 = 0 THEN 0 ELSE 300 + i % 300 END,"
-            "  round(0.5 + (i % 500) / 10.0, 4)"
-            " FROM n"),
-            {{QStringLiteral("goods"), kGoods}});
-        dm.ExecuteSQL(QStringLiteral(
-            "WITH RECURSIVE n(i) AS (SELECT 0 UNION ALL SELECT i + 1 FROM n WHERE i < :lines - 1),"
-            " lines AS (SELECT i, date(:first, '+' || (i * :days / :lines) || ' days') AS d,"
-            "  (i * 2654435761) % 4294967296 AS h FROM n),"
-            " picked AS (SELECT i, d, h, CASE WHEN h % 10 < 3 THEN 1 + (h / 10) % 3000 ELSE 1 + (h / 7) % :goods END AS g"
-            "  FROM lines)"
-            " INSERT INTO inout (liushuihao, cpbh, shuliang, jtjg, riqi, leibei, OverDueDate)"
-            " SELECT CASE WHEN i % 10 = 9 THEN 'GSTH' ELSE 'GSJH' END || strftime('%y%m%d', d) || printf('%06d', i % 550 + 1),"
-            "  printf('CP%06d', g), 1 + h % 50, round(0.5 + (g % 500) / 10.0, 2), d,"
-            "  CASE WHEN i % 10 = 9 THEN '退货' ELSE '进货' END,"
-            "  CASE WHEN i % 10 = 0 THEN date(d, '+' || (30 + h % 700) || ' days') END"
-            " FROM picked"),
-            {{QStringLiteral("lines"), kLines},
-             {QStringLiteral("goods"), kGoods},
-             {QStringLiteral("first"), kFirstDay.toString(Qt::ISODate)},
-             {QStringLiteral("days"), kFirstDay.daysTo(kLastDay) + 1}});
-        dm.ExecuteSQL(QStringLiteral("COMMIT"));
-        dm.ExecuteSQL(QStringLiteral("PRAGMA wal_checkpoint(TRUNCATE)"));
-        dm.close();
-    }
-    removeDatabase(path);
-    QFile::rename(building, path);
-    return path;
-}
-
 // The program keeps its one connection open for the whole run.
 struct Program
 {
     RecordingDialogs dialogs;
-    TDM_frm dm{cacheDir(), dialogs};
+    TDM_frm dm{ShopGenerator::cacheFolder(), dialogs};
     Program()
     {
-        dm.connectTo(cachedShop());
-        dm.setToday(kLastDay);
+        dm.connectTo(shopPath());
+        dm.setToday(lastDay());
         dm.CurrentUserRole = QStringLiteral("管理人员");
     }
 };
@@ -167,27 +110,27 @@ const char *const kSummaryCandidates[] = {
     // The list as the old program wrote it: join, then group by every goods column.
     "SELECT spinfo.bianhao, spinfo.mingcheng, spinfo.tiaoxingma, spinfo.xinghao, spinfo.guige, spinfo.miaoshu,"
     " SUM(inout.shuliang) FROM inout, spinfo WHERE spinfo.bianhao = inout.cpbh"
-    " AND inout.riqi BETWEEN '2024-01-01' AND '2024-12-31 23:59:59' AND inout.leibei = '进货'"
+    " AND inout.riqi BETWEEN '{from}' AND '{to}' AND inout.leibei = '进货'"
     " GROUP BY spinfo.bianhao, spinfo.xinghao, spinfo.guige, spinfo.miaoshu, spinfo.tiaoxingma, spinfo.mingcheng",
     // Join, group by the code only.
     "SELECT spinfo.bianhao, spinfo.mingcheng, spinfo.tiaoxingma, spinfo.xinghao, spinfo.guige, spinfo.miaoshu,"
     " SUM(inout.shuliang) FROM inout JOIN spinfo ON spinfo.bianhao = inout.cpbh"
-    " WHERE inout.riqi BETWEEN '2024-01-01' AND '2024-12-31 23:59:59' AND inout.leibei = '进货'"
+    " WHERE inout.riqi BETWEEN '{from}' AND '{to}' AND inout.leibei = '进货'"
     " GROUP BY spinfo.bianhao",
     // Sum per code first, then the goods' columns.
     "SELECT spinfo.bianhao, spinfo.mingcheng, spinfo.tiaoxingma, spinfo.xinghao, spinfo.guige, spinfo.miaoshu,"
     " m.q FROM (SELECT cpbh, SUM(shuliang) AS q FROM inout"
-    " WHERE riqi BETWEEN '2024-01-01' AND '2024-12-31 23:59:59' AND leibei = '进货' GROUP BY cpbh) m"
+    " WHERE riqi BETWEEN '{from}' AND '{to}' AND leibei = '进货' GROUP BY cpbh) m"
     " JOIN spinfo ON spinfo.bianhao = m.cpbh",
     // The same as a materialized table.
     "WITH m AS MATERIALIZED (SELECT cpbh, SUM(shuliang) AS q FROM inout"
-    " WHERE riqi BETWEEN '2024-01-01' AND '2024-12-31 23:59:59' AND leibei = '进货' GROUP BY cpbh)"
+    " WHERE riqi BETWEEN '{from}' AND '{to}' AND leibei = '进货' GROUP BY cpbh)"
     " SELECT spinfo.bianhao, spinfo.mingcheng, spinfo.tiaoxingma, spinfo.xinghao, spinfo.guige, spinfo.miaoshu, m.q"
     " FROM m JOIN spinfo ON spinfo.bianhao = m.cpbh",
     // Sum per code first, the date index forced.
     "SELECT spinfo.bianhao, spinfo.mingcheng, spinfo.tiaoxingma, spinfo.xinghao, spinfo.guige, spinfo.miaoshu,"
     " m.q FROM (SELECT cpbh, SUM(shuliang) AS q FROM inout INDEXED BY ix_inout_riqi"
-    " WHERE riqi BETWEEN '2024-01-01' AND '2024-12-31 23:59:59' AND leibei = '进货' GROUP BY cpbh) m"
+    " WHERE riqi BETWEEN '{from}' AND '{to}' AND leibei = '进货' GROUP BY cpbh) m"
     " JOIN spinfo ON spinfo.bianhao = m.cpbh",
 };
 
@@ -195,25 +138,34 @@ const char *const kRankingCandidates[] = {
     "SELECT * FROM (SELECT spinfo.bianhao, spinfo.mingcheng, spinfo.tiaoxingma, spinfo.xinghao, spinfo.guige,"
     " spinfo.miaoshu, SUM(inout.shuliang) AS q, RANK() OVER (ORDER BY SUM(inout.shuliang) DESC) AS r"
     " FROM inout JOIN spinfo ON spinfo.bianhao = inout.cpbh"
-    " WHERE inout.riqi BETWEEN '2024-01-01' AND '2024-12-31 23:59:59' AND inout.leibei = '进货'"
+    " WHERE inout.riqi BETWEEN '{from}' AND '{to}' AND inout.leibei = '进货'"
     " GROUP BY spinfo.bianhao) WHERE r <= 10 ORDER BY r",
     "SELECT * FROM (SELECT spinfo.bianhao, spinfo.mingcheng, spinfo.tiaoxingma, spinfo.xinghao, spinfo.guige,"
     " spinfo.miaoshu, m.q, RANK() OVER (ORDER BY m.q DESC) AS r FROM (SELECT cpbh, SUM(shuliang) AS q FROM inout"
-    " WHERE riqi BETWEEN '2024-01-01' AND '2024-12-31 23:59:59' AND leibei = '进货' GROUP BY cpbh) m"
+    " WHERE riqi BETWEEN '{from}' AND '{to}' AND leibei = '进货' GROUP BY cpbh) m"
     " JOIN spinfo ON spinfo.bianhao = m.cpbh) WHERE r <= 10 ORDER BY r",
     "SELECT * FROM (SELECT spinfo.bianhao, spinfo.mingcheng, spinfo.tiaoxingma, spinfo.xinghao, spinfo.guige,"
     " spinfo.miaoshu, m.q, RANK() OVER (ORDER BY m.q DESC) AS r FROM (SELECT cpbh, SUM(shuliang) AS q FROM inout"
-    " INDEXED BY ix_inout_riqi WHERE riqi BETWEEN '2024-01-01' AND '2024-12-31 23:59:59' AND leibei = '进货'"
+    " INDEXED BY ix_inout_riqi WHERE riqi BETWEEN '{from}' AND '{to}' AND leibei = '进货'"
     " GROUP BY cpbh) m JOIN spinfo ON spinfo.bianhao = m.cpbh) WHERE r <= 10 ORDER BY r",
     // The tenth quantity by a partial sort, then only the goods at or above it ranked.
     "WITH m AS MATERIALIZED (SELECT cpbh, SUM(shuliang) AS q FROM inout"
-    " WHERE riqi BETWEEN '2024-01-01' AND '2024-12-31 23:59:59' AND leibei = '进货' GROUP BY cpbh),"
+    " WHERE riqi BETWEEN '{from}' AND '{to}' AND leibei = '进货' GROUP BY cpbh),"
     " cut AS (SELECT o.q FROM (SELECT cpbh, q FROM m ORDER BY q DESC LIMIT -1) o"
     " WHERE EXISTS (SELECT 1 FROM spinfo WHERE bianhao = o.cpbh) LIMIT 1 OFFSET 9)"
     " SELECT spinfo.bianhao, spinfo.mingcheng, spinfo.tiaoxingma, spinfo.xinghao, spinfo.guige, spinfo.miaoshu,"
     " m.q, RANK() OVER (ORDER BY m.q DESC) AS r FROM m JOIN spinfo ON spinfo.bianhao = m.cpbh"
     " WHERE m.q >= COALESCE((SELECT q FROM cut), -1e308) ORDER BY r, spinfo.bianhao",
 };
+
+// A candidate for the benchmark's year, as literal text (the shell binds nothing).
+QString candidateText(const char *candidate)
+{
+    const DateRange y = year();
+    return QString::fromUtf8(candidate)
+        .replace(QStringLiteral("{from}"), DateRange::beginText(y.from))
+        .replace(QStringLiteral("{to}"), DateRange::endText(y.to));
+}
 
 struct ShellResult
 {
@@ -233,10 +185,10 @@ ShellResult shellBest(const char *const (&candidates)[N], int runs = 4)
         for (int r = 0; r <= runs; ++r) {
             if (r == 1)
                 script += QStringLiteral(".timer on\n");
-            script += QString::fromUtf8(candidates[c]) + QStringLiteral(";\n");
+            script += candidateText(candidates[c]) + QStringLiteral(";\n");
         }
         QProcess shell;
-        shell.start(QStringLiteral("sqlite3"), {QStringLiteral("-readonly"), cachedShop()});
+        shell.start(QStringLiteral("sqlite3"), {QStringLiteral("-readonly"), shopPath()});
         if (!shell.waitForStarted())
             return best;
         shell.write(script.toUtf8());
@@ -340,7 +292,7 @@ void BM_PurchaseSummaryYear(benchmark::State &state)
     for (auto _ : state) {
         QElapsedTimer t;
         t.start();
-        std::unique_ptr<QSqlQueryModel> summary = lists.summary(kYear);
+        std::unique_ptr<QSqlQueryModel> summary = lists.summary(year());
         benchmark::DoNotOptimize(lists.summaryFooterValues(*summary));
         runs.add(t.nsecsElapsed() / 1e6);
     }
@@ -360,7 +312,7 @@ void BM_PurchaseSummaryYearAllRows(benchmark::State &state)
     for (auto _ : state) {
         QElapsedTimer t;
         t.start();
-        std::unique_ptr<QSqlQueryModel> summary = lists.summary(kYear);
+        std::unique_ptr<QSqlQueryModel> summary = lists.summary(year());
         rows = readAll(*summary);
         runs.add(t.nsecsElapsed() / 1e6);
     }
@@ -377,7 +329,7 @@ void BM_PurchaseSummaryScreenYear(benchmark::State &state)
     static Tjinhuo_all_frm screen(program().dm);
     screen.show();
     for (auto _ : state) {
-        screen.rangeBar()->setDates(kYear.from, kYear.to);
+        screen.rangeBar()->setDates(year().from, year().to);
         screen.rangeBar()->query();
         benchmark::DoNotOptimize(screen.grid()->footerText(QStringLiteral("进货数量")));
         QCoreApplication::processEvents();
@@ -397,7 +349,7 @@ void BM_PurchaseRankingYear(benchmark::State &state)
     for (auto _ : state) {
         QElapsedTimer t;
         t.start();
-        std::unique_ptr<QSqlQueryModel> top = lists.summaryTop(kYear);
+        std::unique_ptr<QSqlQueryModel> top = lists.summaryTop(year());
         rows = readAll(*top);
         runs.add(t.nsecsElapsed() / 1e6);
     }
@@ -412,7 +364,7 @@ void BM_PurchaseRankingScreenYear(benchmark::State &state)
 {
     static Tjinhuo_all_frm screen(program().dm);
     screen.show();
-    screen.rangeBar()->setDates(kYear.from, kYear.to);
+    screen.rangeBar()->setDates(year().from, year().to);
     screen.rangeBar()->query();
     for (auto _ : state) {
         screen.topButton()->click();
@@ -429,7 +381,7 @@ void BM_PurchaseSummaryAllData(benchmark::State &state)
     PurchaseLists lists(program().dm, MovementKind::Purchase);
     int rows = 0;
     for (auto _ : state) {
-        std::unique_ptr<QSqlQueryModel> summary = lists.summary(DateRange::allData(kLastDay));
+        std::unique_ptr<QSqlQueryModel> summary = lists.summary(DateRange::allData(lastDay()));
         rows = readAll(*summary);
     }
     state.counters["rows"] = rows;
@@ -444,7 +396,8 @@ int main(int argc, char **argv)
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
-    cachedShop();
+    std::fprintf(stderr, "bench_stock: %s, one year = %s to %s\n", qPrintable(shopPath()),
+                 qPrintable(year().from.toString(Qt::ISODate)), qPrintable(year().to.toString(Qt::ISODate)));
     benchmark::Initialize(&argc, argv);
     if (benchmark::ReportUnrecognizedArguments(argc, argv))
         return 1;
@@ -453,9 +406,9 @@ int main(int argc, char **argv)
     // The queries the shell figures come from.
     std::printf("\nshell candidates, summary:\n");
     for (size_t i = 0; i < std::size(kSummaryCandidates); ++i)
-        std::printf("  [%zu] %s\n", i, kSummaryCandidates[i]);
+        std::printf("  [%zu] %s\n", i, qPrintable(candidateText(kSummaryCandidates[i])));
     std::printf("shell candidates, ranking:\n");
     for (size_t i = 0; i < std::size(kRankingCandidates); ++i)
-        std::printf("  [%zu] %s\n", i, kRankingCandidates[i]);
+        std::printf("  [%zu] %s\n", i, qPrintable(candidateText(kRankingCandidates[i])));
     return 0;
 }
