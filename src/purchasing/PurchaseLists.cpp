@@ -26,7 +26,7 @@ const QString goodsColumns = QStringLiteral("bianhao, mingcheng, xinghao, guige,
 
 QString GoodsDescription::lines() const
 {
-    return QStringList{name, model, spec, description}.join(QLatin1Char('\n'));
+    return QStringList{name, model, specification, description}.join(QLatin1Char('\n'));
 }
 
 PurchaseLists::PurchaseLists(const TDM_frm &dm, MovementKind kind)
@@ -240,7 +240,7 @@ QString PurchaseLists::goodsStatusText(const QString &code) const
         return QString();
     const GoodsDescription g = describe(q);
     return QStringLiteral("本产品为")
-        + QStringList{g.code, g.name, g.model, g.spec, g.description, g.barcode}.join(QLatin1Char(','));
+        + QStringList{g.code, g.name, g.model, g.specification, g.description, g.barcode}.join(QLatin1Char(','));
 }
 
 PurchaseLists::Deletion PurchaseLists::deleteLine(std::optional<qint64> lineId) const

@@ -21,7 +21,7 @@ struct GoodsDescription
     QString code;
     QString name;
     QString model;
-    QString spec;
+    QString specification;
     QString description;
     QString barcode;
 
