@@ -59,53 +59,28 @@ QString CustomerRecords::openNewEntry() const
 
 PartySaveResult CustomerRecords::addCustomer(const PartyForm &typed) const
 {
-    const PartyForm form = typed.trimmed();
-    if (form.name.isEmpty())
-        return refuse(nameRequiredText());
-    try {
-        Transaction tx(dm());
-        // The walk-in customer always exists, so its name is refused here too.
+    // The walk-in customer always exists, so its name is refused here too.
+    return saveNew(typed, nameRequiredText(), [this](const PartyForm &form) -> std::optional<PartyRefusal> {
         if (nameTaken(form.name))
-            return refuse(duplicateNameText());
-        PartySaveResult result;
-        result.code = insertRow(form);
-        tx.commit();
-        result.saved = true;
-        dm().dialogs().information(addedText());
-        return result;
-    } catch (const DbError &e) {
-        showError(e.message());
-        return {};
-    }
+            return PartyRefusal{duplicateNameText()};
+        return std::nullopt;
+    });
 }
 
 PartySaveResult CustomerRecords::updateCustomer(const PartyForm &typed) const
 {
-    const PartyForm form = typed.trimmed();
-    if (form.name.isEmpty())
-        return refuse(nameRequiredText());
-    try {
-        Transaction tx(dm());
+    return saveEdit(typed, nameRequiredText(), [this](const PartyForm &form) -> std::optional<PartyRefusal> {
         const std::optional<PartyForm> stored = load(form.code);
         if (!stored)
-            return refuse(rowGoneText(), PartyField::None);
+            return PartyRefusal{rowGoneText(), PartyField::None};
         const bool isWalkIn = stored->name.compare(walkInName(), Qt::CaseInsensitive) == 0;
         const bool toWalkIn = form.name.compare(walkInName(), Qt::CaseInsensitive) == 0;
         if (isWalkIn && !toWalkIn)
-            return refuse(walkInRenameText());
+            return PartyRefusal{walkInRenameText()};
         if (!isWalkIn && toWalkIn)
-            return refuse(walkInNameReservedText());
-        updateRow(form);
-        tx.commit();
-    } catch (const DbError &e) {
-        showError(e.message());
-        return {};
-    }
-    dm().dialogs().information(changedText());
-    PartySaveResult result;
-    result.saved = true;
-    result.code = form.code;
-    return result;
+            return PartyRefusal{walkInNameReservedText()};
+        return std::nullopt;
+    });
 }
 
 ReportRequest CustomerRecords::printRequest() const
@@ -123,36 +98,19 @@ bool CustomerRecords::hasSales(const QString &code) const
 
 PartyDeleteResult CustomerRecords::deleteCustomer(const QString &code, const QString &name) const
 {
-    if (code.isEmpty()) {
-        dm().dialogs().warning(nothingToDeleteText());
-        return PartyDeleteResult::NothingToDelete;
+    if (!code.isEmpty()) {
+        try {
+            const std::optional<PartyForm> stored = load(code);
+            const QString storedName = stored ? stored->name : name;
+            if (storedName.compare(walkInName(), Qt::CaseInsensitive) == 0
+                || name.compare(walkInName(), Qt::CaseInsensitive) == 0) {
+                dm().dialogs().warning(walkInProtectedText());
+                return PartyDeleteResult::Protected;
+            }
+        } catch (const DbError &e) {
+            showError(e.message());
+            return PartyDeleteResult::Failed;
+        }
     }
-    try {
-        const std::optional<PartyForm> stored = load(code);
-        const QString storedName = stored ? stored->name : name;
-        if (storedName.compare(walkInName(), Qt::CaseInsensitive) == 0
-            || name.compare(walkInName(), Qt::CaseInsensitive) == 0) {
-            dm().dialogs().warning(walkInProtectedText());
-            return PartyDeleteResult::Protected;
-        }
-        if (hasSales(code)) {
-            dm().dialogs().warning(inUseText());
-            return PartyDeleteResult::InUse;
-        }
-        if (!confirmDeletion(code, name, deleteCaption()))
-            return PartyDeleteResult::Declined;
-        Transaction tx(dm());
-        // A sale may have been written by another till while the question was open.
-        if (hasSales(code)) {
-            dm().dialogs().warning(inUseText());
-            return PartyDeleteResult::InUse;
-        }
-        deleteRow(code);
-        tx.commit();
-    } catch (const DbError &e) {
-        showError(e.message());
-        return PartyDeleteResult::Failed;
-    }
-    dm().dialogs().information(deleteSucceededText());
-    return PartyDeleteResult::Deleted;
+    return deleteChecked(code, name, deleteCaption(), inUseText(), [this](const QString &c) { return hasSales(c); });
 }

@@ -1,5 +1,7 @@
 #include "masterdata/PartyRecords.h"
 
+#include "data/Transaction.h"
+
 #include "data/DbError.h"
 #include "data/TDM_frm.h"
 #include "util/Dialogs.h"
@@ -161,6 +163,88 @@ bool PartyRecords::nameTaken(const QString &name, const QString &exceptCode) con
         params.insert(QStringLiteral("bh"), exceptCode);
     }
     return m_dm.scalar(sql + QStringLiteral(" limit 1"), params).isValid();
+}
+
+PartySaveResult PartyRecords::saveNew(const PartyForm &typed, const QString &nameRequiredText,
+                                      const SaveCheck &check) const
+{
+    const PartyForm form = typed.trimmed();
+    if (form.name.isEmpty())
+        return refuse(nameRequiredText);
+    PartySaveResult result;
+    try {
+        Transaction tx(m_dm);
+        if (check) {
+            if (const std::optional<PartyRefusal> refusal = check(form))
+                return refuse(refusal->text, refusal->focus);
+        }
+        result.code = insertRow(form);
+        tx.commit();
+    } catch (const DbError &e) {
+        showError(e.message());
+        return {};
+    }
+    result.saved = true;
+    m_dm.dialogs().information(addedText());
+    return result;
+}
+
+PartySaveResult PartyRecords::saveEdit(const PartyForm &typed, const QString &nameRequiredText,
+                                       const SaveCheck &check) const
+{
+    const PartyForm form = typed.trimmed();
+    if (form.name.isEmpty())
+        return refuse(nameRequiredText);
+    try {
+        Transaction tx(m_dm);
+        if (check) {
+            if (const std::optional<PartyRefusal> refusal = check(form))
+                return refuse(refusal->text, refusal->focus);
+        }
+        if (updateRow(form) == 0)
+            return refuse(rowGoneText(), PartyField::None);
+        tx.commit();
+    } catch (const DbError &e) {
+        showError(e.message());
+        return {};
+    }
+    m_dm.dialogs().information(changedText());
+    PartySaveResult result;
+    result.saved = true;
+    result.code = form.code;
+    return result;
+}
+
+PartyDeleteResult PartyRecords::deleteChecked(const QString &code, const QString &name, const QString &caption,
+                                              const QString &inUseText, const RowCheck &inUse,
+                                              const RowAction &removeRelated) const
+{
+    if (code.isEmpty()) {
+        m_dm.dialogs().warning(nothingToDeleteText());
+        return PartyDeleteResult::NothingToDelete;
+    }
+    try {
+        if (inUse(code)) {
+            m_dm.dialogs().warning(inUseText);
+            return PartyDeleteResult::InUse;
+        }
+        if (!confirmDeletion(code, name, caption))
+            return PartyDeleteResult::Declined;
+        Transaction tx(m_dm);
+        if (inUse(code)) {
+            m_dm.dialogs().warning(inUseText);
+            return PartyDeleteResult::InUse;
+        }
+        if (removeRelated)
+            removeRelated(code);
+        deleteRow(code);
+        tx.commit();
+    } catch (const DbError &e) {
+        showError(e.message());
+        return PartyDeleteResult::Failed;
+    }
+    m_dm.dialogs().information(deleteSucceededText());
+    return PartyDeleteResult::Deleted;
 }
 
 PartySaveResult PartyRecords::refuse(const QString &text, PartyField focus) const

@@ -4,6 +4,7 @@
 #include <QString>
 #include <QStringList>
 #include <memory>
+#include <functional>
 #include <optional>
 
 class QSqlQueryModel;
@@ -52,6 +53,13 @@ enum class PartyDeleteResult {
     InUse,             // business recorded for it
     Declined,          // the user said no
     Failed,            // the database refused (message shown)
+};
+
+// Why a "保存" is refused, and where the focus goes.
+struct PartyRefusal
+{
+    QString text;
+    PartyField focus = PartyField::Name;
 };
 
 // One column of a register table and the form field it holds.
@@ -119,6 +127,23 @@ protected:
     // A row other than `exceptCode` carries the name (compared as the
     // column's collation does: ignoring letter case).
     bool nameTaken(const QString &name, const QString &exceptCode = QString()) const;
+
+    // A register's own rule, run under the write lock before the row is
+    // written: a refusal, or nullopt to go on. Throws DbError.
+    using SaveCheck = std::function<std::optional<PartyRefusal>(const PartyForm &form)>;
+    using RowCheck = std::function<bool(const QString &code)>;
+    using RowAction = std::function<void(const QString &code)>;
+
+    // "保存" of a new entry or an edit: trims the form, requires a name, runs
+    // `check` and writes the row in one transaction, then says so.
+    PartySaveResult saveNew(const PartyForm &typed, const QString &nameRequiredText, const SaveCheck &check = {}) const;
+    PartySaveResult saveEdit(const PartyForm &typed, const QString &nameRequiredText, const SaveCheck &check = {}) const;
+    // "删除": refused while `inUse` (asked before the question and again under
+    // the write lock, since another till may book business meanwhile); on Yes
+    // `removeRelated` (may be empty) and the row go in one transaction.
+    PartyDeleteResult deleteChecked(const QString &code, const QString &name, const QString &caption,
+                                    const QString &inUseText, const RowCheck &inUse,
+                                    const RowAction &removeRelated = {}) const;
 
     // The shared steps of "保存" with the messages of the caller.
     PartySaveResult refuse(const QString &text, PartyField focus = PartyField::Name) const;

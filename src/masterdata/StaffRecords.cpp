@@ -31,44 +31,16 @@ StaffRecords::StaffRecords(TDM_frm &dm)
 
 PartySaveResult StaffRecords::addStaff(const PartyForm &typed) const
 {
-    const PartyForm form = typed.trimmed();
-    if (form.name.isEmpty())
-        return refuse(nameRequiredText());
-    PartySaveResult result;
-    try {
-        Transaction tx(dm());
+    return saveNew(typed, nameRequiredText(), [this](const PartyForm &form) -> std::optional<PartyRefusal> {
         if (nameTaken(form.name))
-            return refuse(duplicateNameText());
-        result.code = insertRow(form);
-        tx.commit();
-    } catch (const DbError &e) {
-        showError(e.message());
-        return {};
-    }
-    result.saved = true;
-    dm().dialogs().information(addedText());
-    return result;
+            return PartyRefusal{duplicateNameText()};
+        return std::nullopt;
+    });
 }
 
 PartySaveResult StaffRecords::updateStaff(const PartyForm &typed) const
 {
-    const PartyForm form = typed.trimmed();
-    if (form.name.isEmpty())
-        return refuse(nameRequiredText());
-    try {
-        Transaction tx(dm());
-        if (updateRow(form) == 0)
-            return refuse(rowGoneText(), PartyField::None);
-        tx.commit();
-    } catch (const DbError &e) {
-        showError(e.message());
-        return {};
-    }
-    dm().dialogs().information(changedText());
-    PartySaveResult result;
-    result.saved = true;
-    result.code = form.code;
-    return result;
+    return saveEdit(typed, nameRequiredText());
 }
 
 ReportRequest StaffRecords::printRequest() const
@@ -87,33 +59,13 @@ bool StaffRecords::hasHandledSales(const QString &code) const
 
 PartyDeleteResult StaffRecords::deleteStaff(const QString &code, const QString &name) const
 {
-    if (code.isEmpty()) {
-        dm().dialogs().warning(nothingToDeleteText());
-        return PartyDeleteResult::NothingToDelete;
-    }
-    try {
-        if (hasHandledSales(code)) {
-            dm().dialogs().warning(inUseText());
-            return PartyDeleteResult::InUse;
-        }
-        if (!confirmDeletion(code, name, deleteCaption()))
-            return PartyDeleteResult::Declined;
-        Transaction tx(dm());
-        if (hasHandledSales(code)) {
-            dm().dialogs().warning(inUseText());
-            return PartyDeleteResult::InUse;
-        }
-        const QVariantMap bh{{QStringLiteral("bh"), code}};
-        // Grants first: they are found through the staff row's ID.
-        dm().ExecuteSQL(QStringLiteral("delete from UserPromis where UserID in (select ID from zyinfo where [编号]=:bh)"), bh);
-        // The administrator's row is never a staff member's login.
-        dm().ExecuteSQL(QStringLiteral("delete from users where bianhao=:bh and coalesce(mingc,'')<>'系统管理员'"), bh);
-        deleteRow(code);
-        tx.commit();
-    } catch (const DbError &e) {
-        showError(e.message());
-        return PartyDeleteResult::Failed;
-    }
-    dm().dialogs().information(deleteSucceededText());
-    return PartyDeleteResult::Deleted;
+    return deleteChecked(
+        code, name, deleteCaption(), inUseText(), [this](const QString &c) { return hasHandledSales(c); },
+        [this](const QString &c) {
+            const QVariantMap bh{{QStringLiteral("bh"), c}};
+            // Grants first: they are found through the staff row's ID.
+            dm().ExecuteSQL(QStringLiteral("delete from UserPromis where UserID in (select ID from zyinfo where [编号]=:bh)"), bh);
+            // The administrator's row is never a staff member's login.
+            dm().ExecuteSQL(QStringLiteral("delete from users where bianhao=:bh and coalesce(mingc,'')<>'系统管理员'"), bh);
+        });
 }

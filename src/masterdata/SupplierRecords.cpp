@@ -29,44 +29,17 @@ SupplierRecords::SupplierRecords(TDM_frm &dm)
 
 PartySaveResult SupplierRecords::addSupplier(const PartyForm &typed) const
 {
-    const PartyForm form = typed.trimmed();
-    if (form.name.isEmpty())
-        return refuse(nameRequiredText());
-    PartySaveResult result;
-    try {
-        Transaction tx(dm());
-        result.code = insertRow(form);
-        tx.commit();
-    } catch (const DbError &e) {
-        showError(e.message());
-        return {};
-    }
-    result.saved = true;
-    dm().dialogs().information(addedText());
-    return result;
+    // Two suppliers may share a name when they are entered.
+    return saveNew(typed, nameRequiredText());
 }
 
 PartySaveResult SupplierRecords::updateSupplier(const PartyForm &typed) const
 {
-    const PartyForm form = typed.trimmed();
-    if (form.name.isEmpty())
-        return refuse(nameRequiredText());
-    try {
-        Transaction tx(dm());
+    return saveEdit(typed, nameRequiredText(), [this](const PartyForm &form) -> std::optional<PartyRefusal> {
         if (nameTaken(form.name, form.code))
-            return refuse(duplicateNameText());
-        if (updateRow(form) == 0)
-            return refuse(rowGoneText(), PartyField::None);
-        tx.commit();
-    } catch (const DbError &e) {
-        showError(e.message());
-        return {};
-    }
-    dm().dialogs().information(changedText());
-    PartySaveResult result;
-    result.saved = true;
-    result.code = form.code;
-    return result;
+            return PartyRefusal{duplicateNameText()};
+        return std::nullopt;
+    });
 }
 
 bool SupplierRecords::hasBusiness(const QString &code) const
@@ -79,28 +52,5 @@ bool SupplierRecords::hasBusiness(const QString &code) const
 
 PartyDeleteResult SupplierRecords::deleteSupplier(const QString &code, const QString &name) const
 {
-    if (code.isEmpty()) {
-        dm().dialogs().warning(nothingToDeleteText());
-        return PartyDeleteResult::NothingToDelete;
-    }
-    try {
-        if (hasBusiness(code)) {
-            dm().dialogs().warning(inUseText());
-            return PartyDeleteResult::InUse;
-        }
-        if (!confirmDeletion(code, name, deleteCaption()))
-            return PartyDeleteResult::Declined;
-        Transaction tx(dm());
-        if (hasBusiness(code)) {
-            dm().dialogs().warning(inUseText());
-            return PartyDeleteResult::InUse;
-        }
-        deleteRow(code);
-        tx.commit();
-    } catch (const DbError &e) {
-        showError(e.message());
-        return PartyDeleteResult::Failed;
-    }
-    dm().dialogs().information(deleteSucceededText());
-    return PartyDeleteResult::Deleted;
+    return deleteChecked(code, name, deleteCaption(), inUseText(), [this](const QString &c) { return hasBusiness(c); });
 }
