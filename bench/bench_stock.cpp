@@ -36,7 +36,9 @@
 
 #include <cstdio>
 #include <limits>
+#include <memory>
 #include <optional>
+#include <vector>
 
 namespace {
 
@@ -92,10 +94,29 @@ struct Program
     }
 };
 
+// Everything that holds a connection or a widget is released in main(), before
+// the application object goes: statics destroyed after it crash at exit.
+std::unique_ptr<Program> g_program;
+std::vector<std::unique_ptr<QWidget>> g_screens;
+
 Program &program()
 {
-    static Program p;
-    return p;
+    if (!g_program)
+        g_program = std::make_unique<Program>();
+    return *g_program;
+}
+
+// A screen kept open across iterations and runs of one benchmark.
+template<class Screen>
+Screen &keptScreen()
+{
+    static Screen *screen = nullptr;
+    if (!screen) {
+        auto owned = std::make_unique<Screen>(program().dm);
+        screen = owned.get();
+        g_screens.push_back(std::move(owned));
+    }
+    return *screen;
 }
 
 void failOnMessage(benchmark::State &state)
@@ -326,7 +347,7 @@ BENCHMARK(BM_PurchaseSummaryYearAllRows)->Unit(benchmark::kMillisecond)->MinTime
 // footer and the columns fitted.
 void BM_PurchaseSummaryScreenYear(benchmark::State &state)
 {
-    static Tjinhuo_all_frm screen(program().dm);
+    Tjinhuo_all_frm &screen = keptScreen<Tjinhuo_all_frm>();
     screen.show();
     for (auto _ : state) {
         screen.rangeBar()->setDates(year().from, year().to);
@@ -362,7 +383,7 @@ BENCHMARK(BM_PurchaseRankingYear)->Unit(benchmark::kMillisecond)->MinTime(5.0);
 // "前10名" on the summary screen: list and chart.
 void BM_PurchaseRankingScreenYear(benchmark::State &state)
 {
-    static Tjinhuo_all_frm screen(program().dm);
+    Tjinhuo_all_frm &screen = keptScreen<Tjinhuo_all_frm>();
     screen.show();
     screen.rangeBar()->setDates(year().from, year().to);
     screen.rangeBar()->query();
@@ -410,5 +431,7 @@ int main(int argc, char **argv)
     std::printf("shell candidates, ranking:\n");
     for (size_t i = 0; i < std::size(kRankingCandidates); ++i)
         std::printf("  [%zu] %s\n", i, qPrintable(candidateText(kRankingCandidates[i])));
+    g_screens.clear();
+    g_program.reset();
     return 0;
 }

@@ -7,6 +7,7 @@
 #include "widgets/QtDialogs.h"
 
 #include <QApplication>
+#include <QCoreApplication>
 #include <QCommandLineParser>
 #include <QDir>
 #include <QFileInfo>
@@ -34,15 +35,19 @@ void setChineseFont(QApplication &app)
     }
 }
 
+void setIdentity()
+{
+    QCoreApplication::setApplicationName(QStringLiteral("stationer"));
+    QCoreApplication::setApplicationVersion(QStringLiteral(STATIONER_VERSION));
+    QCoreApplication::setOrganizationName(QStringLiteral("stationer"));
 }
 
-int main(int argc, char *argv[])
+// The command line is read before any window system is touched, so --help,
+// --version and a mistyped option answer over ssh and in scripts.
+QString homeFromCommandLine(int argc, char *argv[])
 {
-    QApplication app(argc, argv);
-    QApplication::setApplicationName(QStringLiteral("stationer"));
-    QApplication::setApplicationVersion(QStringLiteral(STATIONER_VERSION));
-    QApplication::setOrganizationName(QStringLiteral("stationer"));
-
+    QCoreApplication cli(argc, argv);
+    setIdentity();
     QCommandLineParser parser;
     parser.setApplicationDescription(QStringLiteral("Stationer: sales, purchasing, stock and point of sale for one stationery shop."));
     parser.addHelpOption();
@@ -51,7 +56,17 @@ int main(int argc, char *argv[])
                                         QStringLiteral("The shop's home folder (database, pictures, templates)."),
                                         QStringLiteral("DIR"), HomeFolder::defaultPath());
     parser.addOption(homeOption);
-    parser.process(app);
+    parser.process(cli);
+    return parser.value(homeOption);
+}
+
+}
+
+int main(int argc, char *argv[])
+{
+    const QString homeArgument = homeFromCommandLine(argc, argv);
+    QApplication app(argc, argv);
+    setIdentity();
 
     QTranslator qtTranslator;
     if (qtTranslator.load(QLocale(QLocale::Chinese, QLocale::China), QStringLiteral("qtbase"), QStringLiteral("_"),
@@ -60,7 +75,7 @@ int main(int argc, char *argv[])
     setChineseFont(app);
 
     QtDialogs dialogs;
-    const QString home = QDir::cleanPath(QFileInfo(parser.value(homeOption)).absoluteFilePath());
+    const QString home = QDir::cleanPath(QFileInfo(homeArgument).absoluteFilePath());
     StartupResult startup = prepareStartup(home, HomeFolder::shippedDefaultsPath(), dialogs);
     if (!startup.branding)
         return startup.exitCode;

@@ -14,9 +14,14 @@ QWidget *QtDialogs::parentWidget() const
     return m_parent;
 }
 
-static QString captionOr(const QString &caption)
+// A message without a caption of its own carries the main window's title.
+QString QtDialogs::captionOr(const QString &caption) const
 {
-    return caption.isEmpty() ? QApplication::applicationDisplayName() : caption;
+    if (!caption.isEmpty())
+        return caption;
+    if (m_parent && !m_parent->windowTitle().isEmpty())
+        return m_parent->windowTitle();
+    return QApplication::applicationName();
 }
 
 void QtDialogs::information(const QString &text, const QString &caption)

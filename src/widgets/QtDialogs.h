@@ -24,5 +24,6 @@ public:
 
 private:
     QWidget *parentWidget() const;
+    QString captionOr(const QString &caption) const;
     QWidget *m_parent = nullptr;
 };

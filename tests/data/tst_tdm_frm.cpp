@@ -24,6 +24,7 @@ private Q_SLOTS:
     void offsetCustomerAccount_data();
     void offsetCustomerAccount();
     void removeSettledAccountOnePerCall();
+    void removeSettledAccountKeepsDebts();
     void ensureDefaultCustomerOnce();
     void updateAvgPrice_data();
     void updateAvgPrice();
@@ -191,6 +192,20 @@ void TestTDM_frm::removeSettledAccountOnePerCall()
     shop.dm->RemoveSettledAccount();
     QCOMPARE(shop.count("zhuangwu"), 1);
     QCOMPARE(shop.value("select unitbianhao from zhuangwu").toString(), QString("KH000004"));
+}
+
+// Runs at every start: an account whose balance is 0 but whose debt is not
+// must survive, or the customer's debt silently vanishes.
+void TestTDM_frm::removeSettledAccountKeepsDebts()
+{
+    TestShop shop;
+    shop.exec("insert into zhuangwu (unitbianhao, jieyujine, quankuanjine) values ('KH000002', 0, 12.5)");
+    shop.exec("insert into zhuangwu (unitbianhao, jieyujine, quankuanjine) values ('KH000003', 0, 0)");
+    shop.dm->RemoveSettledAccount();
+    shop.dm->RemoveSettledAccount();
+    QCOMPARE(shop.count("zhuangwu"), 1);
+    QCOMPARE(shop.value("select unitbianhao from zhuangwu").toString(), QString("KH000002"));
+    QCOMPARE(shop.value("select quankuanjine from zhuangwu").toDouble(), 12.5);
 }
 
 void TestTDM_frm::ensureDefaultCustomerOnce()

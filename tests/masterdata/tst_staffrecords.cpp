@@ -86,6 +86,24 @@ private Q_SLOTS:
         QCOMPARE(staff.load(code).value().name, QStringLiteral("张三"));
     }
 
+    // The shared save flow must notice a row another till deleted while the
+    // dialog was open; staff edits have no earlier check that would.
+    void editingARowDeletedElsewhere()
+    {
+        TestShop shop;
+        StaffRecords staff(*shop.dm);
+        const QString code = staff.addStaff(partyForm(QStringLiteral("张三"))).code;
+        PartyForm f = staff.openEdit(code).value();
+        shop.exec(QStringLiteral("delete from zyinfo where [编号]=:c"), {{QStringLiteral("c"), code}});
+        shop.dialogs.shown.clear();
+        f.name = QStringLiteral("张三丰");
+        const PartySaveResult r = staff.updateStaff(f);
+        QVERIFY(!r.saved);
+        QCOMPARE(shop.dialogs.texts_shown(),
+                 QStringList{QStringLiteral("这条记录已经不存在（可能已在别处删除），请刷新后再试。")});
+        QCOMPARE(shop.count(QStringLiteral("zyinfo")), 0);
+    }
+
     void deletingAStaffMember_data()
     {
         QTest::addColumn<QString>("business");

@@ -62,6 +62,24 @@ private Q_SLOTS:
         QCOMPARE(suppliers.load(code).value().phone, message.isEmpty() ? QStringLiteral("021-1234") : QString());
     }
 
+    // As for staff: a new, unique name passes every other check, so only the
+    // save flow's own check stands between the edit and a false success.
+    void editingARowDeletedElsewhere()
+    {
+        TestShop shop;
+        SupplierRecords suppliers(*shop.dm);
+        const QString code = suppliers.addSupplier(partyForm(QStringLiteral("晨光文具厂"))).code;
+        PartyForm f = suppliers.openEdit(code).value();
+        shop.exec(QStringLiteral("delete from ghsinfo where [编号]=:c"), {{QStringLiteral("c"), code}});
+        shop.dialogs.shown.clear();
+        f.name = QStringLiteral("晨光");
+        const PartySaveResult r = suppliers.updateSupplier(f);
+        QVERIFY(!r.saved);
+        QCOMPARE(shop.dialogs.texts_shown(),
+                 QStringList{QStringLiteral("这条记录已经不存在（可能已在别处删除），请刷新后再试。")});
+        QCOMPARE(shop.count(QStringLiteral("ghsinfo")), 0);
+    }
+
     void emptyNameOnNew()
     {
         TestShop shop;

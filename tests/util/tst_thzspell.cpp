@@ -41,6 +41,7 @@ void tst_THzSpell::texts_data()
     QTest::newRow("ASCII space") << QStringLiteral("A4 纸") << "A 4 zhi" << "A4z";
     QTest::newRow("small theta") << QStringLiteral("θ") << "th" << "t";
     QTest::newRow("capital theta") << QStringLiteral("Θ") << "th" << "t";
+    QTest::newRow("ohm resistor keeps its o") << QStringLiteral("100Ω电阻") << "1 0 0 o dian zu" << "100odz";
     QTest::newRow("psi both cases") << QStringLiteral("Ψψ") << "ps ps" << "pp";
     QTest::newRow("number twenty with full stop") << QStringLiteral("⒛") << "20" << "2";
     QTest::newRow("roman twelve") << QStringLiteral("Ⅻ") << "12" << "1";
@@ -122,6 +123,9 @@ void tst_THzSpell::bytes_data()
     QTest::newRow("gap in number forms") << QByteArray("\xA2\xE3\xA2\xB0") << "" << "";
     QTest::newRow("number forms below their row") << QByteArray("\xA2\x50") << "" << "";
     QTest::newRow("capital and small Greek") << QByteArray("\xA6\xB7\xA6\xD7") << "ps ps" << "pp";
+    // The first and last letter of each case: an off-by-one at a range end loses them.
+    QTest::newRow("Greek range ends") << QByteArray("\xA6\xA1\xA6\xB8\xA6\xC1\xA6\xD8") << "a o a o" << "aoao";
+    QTest::newRow("Greek range neighbours") << QByteArray("\xA6\xA0\xA6\xC0\xA6\xD9") << "" << "";
     QTest::newRow("Greek row outside letters") << QByteArray("\xA6\xB9\xA6\xE0") << "" << "";
     QTest::newRow("trail byte 0x7F") << QByteArray("\x81\x7F") << "" << "";
     QTest::newRow("trail byte 0xFF") << QByteArray("\xB0\xFF") << "" << "";

@@ -26,8 +26,9 @@ Tmain_frm::Tmain_frm(const Branding &branding, Dialogs &dialogs, QWidget *parent
     , m_branding(branding)
     , m_dialogs(dialogs)
 {
+    // Only the main window carries the program's name and version; a display
+    // name would be appended to every dialog's and message box's own caption.
     setWindowTitle(m_branding.caption());
-    QApplication::setApplicationDisplayName(m_branding.caption());
     m_status = new QLabel(m_branding.statusLine(), this);
     statusBar()->addWidget(m_status, 1);
     buildMenus();
