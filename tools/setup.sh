@@ -21,11 +21,15 @@ if [ ${#missing[@]} -gt 0 ]; then
 fi
 
 export CCACHE_DIR="${CCACHE_DIR:-$HOME/.cache/ccache}"
+# BUILD_DIR (default build) and CMAKE_ARGS (extra options, e.g. -DSTATIONER_SANITIZE=ON)
+# let CI build a second configuration beside the usual one.
+BUILD_DIR="${BUILD_DIR:-build}"
 BUILD_TYPE="${BUILD_TYPE:-RelWithDebInfo}"
-if [ ! -f build/build.ninja ]; then
-  cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE="$BUILD_TYPE"
+read -r -a extra_args <<<"${CMAKE_ARGS:-}"
+if [ ! -f "$BUILD_DIR/build.ninja" ] || [ ${#extra_args[@]} -gt 0 ]; then
+  cmake -S . -B "$BUILD_DIR" -G Ninja -DCMAKE_BUILD_TYPE="$BUILD_TYPE" "${extra_args[@]}"
 fi
 # Ninja's automoc stamp does not notice a new Q_OBJECT header picked up by the
 # source globs; dropping the stamps makes automoc rescan (cheap, nothing else rebuilds).
-find build -path '*_autogen/timestamp' -delete 2>/dev/null || true
-cmake --build build -j "$(nproc)"
+find "$BUILD_DIR" -path '*_autogen/timestamp' -delete 2>/dev/null || true
+cmake --build "$BUILD_DIR" -j "$(nproc)"

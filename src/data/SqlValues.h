@@ -2,6 +2,9 @@
 
 #include <QDate>
 #include <QDateTime>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QSet>
 #include <QString>
 #include <QVariant>
 
@@ -39,4 +42,14 @@ inline QString likeLiteral(const QString &text)
         out.append(c);
     }
     return out;
+}
+
+// Categories bound as one JSON array, for "pbianhao in (select value from
+// json_each(:categories))": any number of keys, one placeholder.
+inline QString categoryKeysJson(const QSet<QString> &keys)
+{
+    QJsonArray array;
+    for (const QString &k : keys)
+        array.append(k);
+    return QString::fromUtf8(QJsonDocument(array).toJson(QJsonDocument::Compact));
 }

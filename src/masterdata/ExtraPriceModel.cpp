@@ -148,7 +148,7 @@ bool ExtraPriceModel::setData(const QModelIndex &index, const QVariant &value, i
         r.notes = text;
     }
     r.changed = true;
-    emit dataChanged(index, index);
+    Q_EMIT dataChanged(index, index);
     return true;
 }
 

@@ -388,7 +388,7 @@ bool GoodsListModel::setHeaderData(int section, Qt::Orientation orientation, con
         || (role != Qt::EditRole && role != Qt::DisplayRole))
         return false;
     m_titles.insert(section, value.toString());
-    emit headerDataChanged(orientation, section, section);
+    Q_EMIT headerDataChanged(orientation, section, section);
     return true;
 }
 

@@ -82,15 +82,15 @@ void TzorDBTreeMan::SetActive(bool on)
 
 void TzorDBTreeMan::Reload()
 {
-    emit aboutToRebuild();
+    Q_EMIT aboutToRebuild();
     try {
         ClearNodes();
         build();
     } catch (...) {
-        emit rebuilt();
+        Q_EMIT rebuilt();
         throw;
     }
-    emit rebuilt();
+    Q_EMIT rebuilt();
 }
 
 void TzorDBTreeMan::ClearNodes()

@@ -95,7 +95,7 @@ public:
     void setNodeText(const QModelIndex &node, const QString &text);
     void removeNode(const QModelIndex &node);
 
-signals:
+Q_SIGNALS:
     // Around a rebuild, so views can keep quiet while nodes come and go.
     void aboutToRebuild();
     void rebuilt();

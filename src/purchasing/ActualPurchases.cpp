@@ -1,7 +1,8 @@
 #include "purchasing/ActualPurchases.h"
 
+#include "data/SqlValues.h"
 #include "data/TDM_frm.h"
-#include "purchasing/PurchaseRanking.h"
+#include "data/TopRanking.h"
 #include "purchasing/StockQuery.h"
 
 #include <QSqlQuery>
@@ -73,7 +74,7 @@ QVariantMap ActualPurchases::footerValues() const
 std::unique_ptr<QSqlQueryModel> ActualPurchases::top(const DateRange &range) const
 {
     fillWorkTable(range);
-    PurchaseRanking::TopQuery top;
+    TopRanking::TopQuery top;
     top.perGoods = QStringLiteral("SELECT cpbh, TOTAL(inout_shuliang) AS quantity, TOTAL(in_shuliang) AS purchased,"
                                   " TOTAL(out_shuliang) AS returned FROM temp_inout GROUP BY cpbh");
     top.goodsCondition = categoryCondition();
@@ -81,7 +82,7 @@ std::unique_ptr<QSqlQueryModel> ActualPurchases::top(const DateRange &range) con
                                  " spinfo.tiaoxingma AS 条形码, spinfo.xinghao AS 型号, spinfo.guige AS 规格,"
                                  " spinfo.miaoshu AS 描述, top.quantity AS 实际进货数量, top.purchased AS 进货数量,"
                                  " top.returned AS 退货数量");
-    return m_dm.OpenDataSet(PurchaseRanking::topStatement(top), listParams());
+    return m_dm.OpenDataSet(TopRanking::topStatement(top), listParams());
 }
 
 ReportRequest ActualPurchases::report(const DateRange &range) const

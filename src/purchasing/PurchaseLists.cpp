@@ -3,7 +3,7 @@
 #include "data/DbError.h"
 #include "data/TDM_frm.h"
 #include "data/Transaction.h"
-#include "purchasing/PurchaseRanking.h"
+#include "data/TopRanking.h"
 #include "purchasing/StockQuery.h"
 #include "util/Dialogs.h"
 
@@ -78,14 +78,14 @@ QVariantMap PurchaseLists::summaryFooterValues(const QSqlQueryModel &rows) const
 
 std::unique_ptr<QSqlQueryModel> PurchaseLists::summaryTop(const DateRange &range) const
 {
-    PurchaseRanking::TopQuery top;
+    TopRanking::TopQuery top;
     top.perGoods = QStringLiteral("SELECT cpbh, TOTAL(shuliang) AS quantity FROM inout WHERE leibei = :lb%1 GROUP BY +cpbh")
                        .arg(range.andCondition(QStringLiteral("riqi")));
     top.columns = QStringLiteral("spinfo.bianhao AS 编号, spinfo.mingcheng AS 产品名称, spinfo.tiaoxingma AS 条形码,"
                                  " spinfo.xinghao AS 型号, spinfo.guige AS 规格, spinfo.miaoshu AS 描述,"
                                  " top.quantity AS %1")
                       .arg(texts().quantityField);
-    return m_dm.OpenDataSet(PurchaseRanking::topStatement(top), summaryParams(range));
+    return m_dm.OpenDataSet(TopRanking::topStatement(top), summaryParams(range));
 }
 
 QList<GridColumn> PurchaseLists::summaryColumns() const

@@ -1,8 +1,8 @@
 #pragma once
 
 #include "util/Money.h"
-#include "util/RowSet.h"
-#include "util/TzorADOSQLGen.h"
+#include "data/RowSet.h"
+#include "data/TzorADOSQLGen.h"
 
 #include <QAbstractTableModel>
 #include <QDate>

@@ -1,10 +1,9 @@
 #include "purchasing/StockQuery.h"
 
+#include "data/SqlValues.h"
 #include "data/TDM_frm.h"
 #include "util/Dialogs.h"
 
-#include <QJsonArray>
-#include <QJsonDocument>
 #include <QSqlQuery>
 #include <QSqlQueryModel>
 #include <QStringList>
@@ -45,14 +44,6 @@ QString selectList()
     return parts.join(QStringLiteral(", "));
 }
 
-}
-
-QString categoryKeysJson(const QSet<QString> &keys)
-{
-    QJsonArray array;
-    for (const QString &k : keys)
-        array.append(k);
-    return QString::fromUtf8(QJsonDocument(array).toJson(QJsonDocument::Compact));
 }
 
 StockQuery::StockQuery(const TDM_frm &dm)

@@ -74,7 +74,3 @@ private:
     std::optional<QSet<QString>> m_categories;
     QString m_orderBy;
 };
-
-// Categories bound as one JSON array, for "pbianhao in (select value from
-// json_each(:categories))": any number of keys, one placeholder.
-QString categoryKeysJson(const QSet<QString> &keys);

@@ -382,5 +382,6 @@ void TestListReport::templateColumnSettingsApply()
     QVERIFY(!text.contains("合计："));
 }
 
+// Pages are painted with fonts: a QGuiApplication, not a widgets one.
 QTEST_MAIN(TestListReport)
 #include "tst_listreport.moc"

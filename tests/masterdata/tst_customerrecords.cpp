@@ -300,5 +300,5 @@ private Q_SLOTS:
     }
 };
 
-QTEST_MAIN(tst_CustomerRecords)
+QTEST_GUILESS_MAIN(tst_CustomerRecords)
 #include "tst_customerrecords.moc"

@@ -77,7 +77,7 @@ class tst_GoodsCatalog : public QObject
 {
     Q_OBJECT
 
-private slots:
+private Q_SLOTS:
     void treeSelectionFiltersTheList();
     void rootKeepsTheCurrentCategory();
     void newGoodsCategory_data();

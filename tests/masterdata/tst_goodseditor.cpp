@@ -74,7 +74,7 @@ class tst_GoodsEditor : public QObject
 {
     Q_OBJECT
 
-private slots:
+private Q_SLOTS:
     // codes
     void newCode_data();
     void newCode();

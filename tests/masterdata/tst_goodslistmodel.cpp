@@ -71,7 +71,7 @@ class tst_GoodsListModel : public QObject
 {
     Q_OBJECT
 
-private slots:
+private Q_SLOTS:
     void wholeListInCodeOrder();
     void rowsReadInAnyOrder_data();
     void rowsReadInAnyOrder();

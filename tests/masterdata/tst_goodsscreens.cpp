@@ -57,7 +57,7 @@ class tst_GoodsScreens : public QObject
 {
     Q_OBJECT
 
-private slots:
+private Q_SLOTS:
     // goods dialogs
     void editDialogShowsStoredQuickCodeAndNameRefillsIt();
     void newDialogLocksLimitsAfterLeavingNotCountedKind();

@@ -218,5 +218,5 @@ private Q_SLOTS:
     }
 };
 
-QTEST_MAIN(tst_StaffRecords)
+QTEST_GUILESS_MAIN(tst_StaffRecords)
 #include "tst_staffrecords.moc"

@@ -134,5 +134,5 @@ private Q_SLOTS:
     }
 };
 
-QTEST_MAIN(tst_SupplierRecords)
+QTEST_GUILESS_MAIN(tst_SupplierRecords)
 #include "tst_supplierrecords.moc"

@@ -106,7 +106,7 @@ class tst_TzorDBTreeMan : public QObject
 {
     Q_OBJECT
 
-private slots:
+private Q_SLOTS:
     // building
     void emptyTable_data();
     void emptyTable();

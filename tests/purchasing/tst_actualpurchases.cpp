@@ -56,7 +56,7 @@ class tst_ActualPurchases : public QObject
 {
     Q_OBJECT
 
-private slots:
+private Q_SLOTS:
     void purchasesMinusReturns();
     void periodAndCategory();
     void workTableIsRebuiltEachTime();

@@ -47,7 +47,7 @@ class tst_PurchaseLists : public QObject
 {
     Q_OBJECT
 
-private slots:
+private Q_SLOTS:
     void summarySumsEachKindPerGoods();
     void rangeIncludesTheWholeToDay_data();
     void rangeIncludesTheWholeToDay();

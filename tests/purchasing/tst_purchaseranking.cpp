@@ -1,7 +1,7 @@
 #include "MovementFixture.h"
 #include "purchasing/ActualPurchases.h"
 #include "purchasing/PurchaseLists.h"
-#include "purchasing/PurchaseRanking.h"
+#include "data/TopRanking.h"
 
 #include <QStandardItemModel>
 #include <QtTest>
@@ -30,7 +30,7 @@ class tst_PurchaseRanking : public QObject
 {
     Q_OBJECT
 
-private slots:
+private Q_SLOTS:
     void keepsEveryGoodsRankedTenthOrBetter_data();
     void keepsEveryGoodsRankedTenthOrBetter();
     void rankingFollowsThePeriod();
@@ -69,7 +69,7 @@ void tst_PurchaseRanking::keepsEveryGoodsRankedTenthOrBetter()
     auto top = PurchaseLists(*shop.dm, MovementKind::Purchase).summaryTop(allData);
     QCOMPARE(columnOf(*top, QStringLiteral("编号")), expected);
     if (!expected.isEmpty())
-        QCOMPARE(cell(*top, rowsOf(*top) - 1, PurchaseRanking::rankField()).toInt() <= PurchaseRanking::places, true);
+        QCOMPARE(cell(*top, rowsOf(*top) - 1, TopRanking::rankField()).toInt() <= TopRanking::places, true);
 }
 
 void tst_PurchaseRanking::rankingFollowsThePeriod()
@@ -96,7 +96,7 @@ void tst_PurchaseRanking::codesThatAreNoGoodsTakeNoPlace()
     auto top = PurchaseLists(*shop.dm, MovementKind::Purchase).summaryTop(allData);
     QCOMPARE(rowsOf(*top), 10);
     QCOMPARE(cell(*top, 0, QStringLiteral("编号")).toString(), code(1));
-    QCOMPARE(cell(*top, 0, PurchaseRanking::rankField()).toInt(), 1);
+    QCOMPARE(cell(*top, 0, TopRanking::rankField()).toInt(), 1);
     QCOMPARE(cell(*top, 9, QStringLiteral("编号")).toString(), code(10));
 }
 
@@ -136,8 +136,8 @@ void tst_PurchaseRanking::chartHasOneBarPerRankedRow()
     const int rows = rowsOf(*top);
     QCOMPARE(rows, 11);
 
-    const QList<PurchaseRanking::Bar> bars =
-        PurchaseRanking::bars(*top, QStringLiteral("产品名称"), QStringLiteral("进货数量"), QStringLiteral("编号"));
+    const QList<TopRanking::Bar> bars =
+        TopRanking::bars(*top, QStringLiteral("产品名称"), QStringLiteral("进货数量"), QStringLiteral("编号"));
     QCOMPARE(bars.size(), rows);
     QSet<QString> labels;
     for (int r = 0; r < rows; ++r) {

@@ -69,7 +69,7 @@ class tst_PurchaseReports : public QObject
 {
     Q_OBJECT
 
-private slots:
+private Q_SLOTS:
     void everyListPrintsItsTemplate_data();
     void everyListPrintsItsTemplate();
     void periodText();
@@ -166,5 +166,6 @@ void tst_PurchaseReports::stockReportHoldsTheListAndItsTotals()
         QVERIFY2(text.contains(expected), qPrintable(expected + QStringLiteral(" not in:\n") + text));
 }
 
+// Pages are painted with fonts: a QGuiApplication, not a widgets one.
 QTEST_MAIN(tst_PurchaseReports)
 #include "tst_purchasereports.moc"

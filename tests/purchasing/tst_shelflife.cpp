@@ -14,7 +14,7 @@ class tst_ShelfLife : public QObject
 {
     Q_OBJECT
 
-private slots:
+private Q_SLOTS:
     void onlyLinesWithAnExpiryDate();
     void periodIncludesBothDays_data();
     void periodIncludesBothDays();

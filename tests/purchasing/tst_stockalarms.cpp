@@ -7,7 +7,7 @@ class tst_StockAlarms : public QObject
 {
     Q_OBJECT
 
-private slots:
+private Q_SLOTS:
     void limitsAreInclusive_data();
     void limitsAreInclusive();
     void uncountedGoodsNeverAlarm();

@@ -7,7 +7,7 @@ class tst_StockQuery : public QObject
 {
     Q_OBJECT
 
-private slots:
+private Q_SLOTS:
     void negativeStockHasNoValueButCountsInQuantity();
     void onlyGoodsWhoseStockIsCounted();
     void refreshAfterLeavingOutZeroStockStillLeavesThemOut();

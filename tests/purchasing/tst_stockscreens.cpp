@@ -10,8 +10,8 @@
 #include "purchasing/ui/MovementDetailScreen.h"
 #include "purchasing/ui/MovementLineListScreen.h"
 #include "purchasing/ui/MovementSummaryScreen.h"
-#include "purchasing/ui/RankingChart.h"
-#include "purchasing/ui/ScreenParts.h"
+#include "widgets/RankingChart.h"
+#include "widgets/ScreenParts.h"
 #include "purchasing/ui/StockAlarmScreen.h"
 #include "purchasing/ui/TfrmGoodsOverDueRpt.h"
 #include "purchasing/ui/Tjinhuo_shiji_frm.h"
@@ -107,7 +107,7 @@ class tst_StockScreens : public QObject
 {
     Q_OBJECT
 
-private slots:
+private Q_SLOTS:
     void actualStockHidesPurchaseAndReturn_data();
     void actualStockHidesPurchaseAndReturn();
     void stockFootersAndZeroStock();

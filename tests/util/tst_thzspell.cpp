@@ -9,7 +9,7 @@ class tst_THzSpell : public QObject
 {
     Q_OBJECT
 
-private slots:
+private Q_SLOTS:
     void texts_data();
     void texts();
     void chosenReadings_data();
@@ -292,5 +292,5 @@ void tst_THzSpell::dataModuleOffersInitials()
     QCOMPARE(shop.dm->PinyinInitials(QString()), QString());
 }
 
-QTEST_MAIN(tst_THzSpell)
+QTEST_GUILESS_MAIN(tst_THzSpell)
 #include "tst_thzspell.moc"

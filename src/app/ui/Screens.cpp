@@ -11,7 +11,7 @@
 #include "purchasing/ui/MovementLineListScreen.h"
 #include "purchasing/ui/MovementSummaryScreen.h"
 #include "purchasing/ui/PurchasingScreens.h"
-#include "purchasing/ui/ScreenParts.h"
+#include "widgets/ScreenParts.h"
 #include "purchasing/ui/StockAlarmScreen.h"
 #include "purchasing/ui/TfrmGoodsOverDueRpt.h"
 #include "purchasing/ui/Tjinhuo_frm.h"

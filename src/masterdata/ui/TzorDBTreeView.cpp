@@ -53,7 +53,7 @@ TzorDBTreeView::TzorDBTreeView(QWidget *parent)
     connect(selectionModel(), &QItemSelectionModel::currentChanged, this,
             [this](const QModelIndex &current) {
                 if (!m_rebuilding)
-                    emit nodeChanged(current);
+                    Q_EMIT nodeChanged(current);
             });
 }
 

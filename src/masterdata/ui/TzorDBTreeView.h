@@ -29,7 +29,7 @@ public:
     // Picture of a node, and of the selected node.
     void setNodeIcons(const QPixmap &normal, const QPixmap &selected);
 
-signals:
+Q_SIGNALS:
     // The current node changed by the user or the program; not while the
     // tree is being rebuilt.
     void nodeChanged(const QModelIndex &node);

@@ -2,10 +2,10 @@
 
 #include "data/DbError.h"
 #include "data/TDM_frm.h"
-#include "purchasing/PurchaseRanking.h"
+#include "data/TopRanking.h"
 #include "purchasing/ui/MovementDetailScreen.h"
-#include "purchasing/ui/RankingChart.h"
-#include "purchasing/ui/ScreenParts.h"
+#include "widgets/RankingChart.h"
+#include "widgets/ScreenParts.h"
 #include "util/Dialogs.h"
 #include "widgets/DataGrid.h"
 #include "widgets/DateRangeBar.h"
@@ -91,7 +91,7 @@ void MovementSummaryScreen::showTop()
     try {
         m_grid->setSourceModel(m_lists.summaryTop(m_range->range()));
         m_grid->computeFooters();
-        m_chart->setBars(PurchaseRanking::bars(*m_grid->sourceModel(), QStringLiteral("产品名称"),
+        m_chart->setBars(TopRanking::bars(*m_grid->sourceModel(), QStringLiteral("产品名称"),
                                                m_lists.texts().quantityField, QStringLiteral("编号")));
     } catch (const DbError &e) {
         m_dm.dialogs().error(ScreenParts::errorText(e.message()));

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "purchasing/ui/GoodsChooser.h"
+#include "widgets/GoodsChooser.h"
 
 class TDM_frm;
 class Dialogs;

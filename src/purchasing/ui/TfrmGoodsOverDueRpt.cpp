@@ -2,7 +2,7 @@
 
 #include "data/DbError.h"
 #include "data/TDM_frm.h"
-#include "purchasing/ui/ScreenParts.h"
+#include "widgets/ScreenParts.h"
 #include "util/Dialogs.h"
 #include "widgets/DataGrid.h"
 

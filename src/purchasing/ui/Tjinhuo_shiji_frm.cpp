@@ -4,9 +4,9 @@
 #include "data/TDM_frm.h"
 #include "masterdata/TzorDBTreeMan.h"
 #include "masterdata/ui/TzorDBTreeView.h"
-#include "purchasing/PurchaseRanking.h"
-#include "purchasing/ui/RankingChart.h"
-#include "purchasing/ui/ScreenParts.h"
+#include "data/TopRanking.h"
+#include "widgets/RankingChart.h"
+#include "widgets/ScreenParts.h"
 #include "util/Dialogs.h"
 #include "widgets/DataGrid.h"
 #include "widgets/DateRangeBar.h"
@@ -109,7 +109,7 @@ void Tjinhuo_shiji_frm::showTop()
         m_grid->setSourceModel(m_actual.top(m_range->range()));
         m_grid->computeFooters();
         m_showingTop = true;
-        m_chart->setBars(PurchaseRanking::bars(*m_grid->sourceModel(), QStringLiteral("产品名称"),
+        m_chart->setBars(TopRanking::bars(*m_grid->sourceModel(), QStringLiteral("产品名称"),
                                                QStringLiteral("实际进货数量"), QStringLiteral("编号")));
     } catch (const DbError &e) {
         m_dm.dialogs().error(ScreenParts::errorText(e.message()));

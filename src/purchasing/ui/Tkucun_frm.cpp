@@ -8,7 +8,7 @@
 #include "purchasing/ui/MovementDetailScreen.h"
 #include "purchasing/ui/MovementLineListScreen.h"
 #include "purchasing/ui/PurchasingScreens.h"
-#include "purchasing/ui/ScreenParts.h"
+#include "widgets/ScreenParts.h"
 #include "purchasing/ui/Tjinhuo_frm.h"
 #include "purchasing/ui/Ttuihuo_frm.h"
 #include "util/Dialogs.h"

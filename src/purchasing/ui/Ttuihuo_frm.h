@@ -1,7 +1,7 @@
 #pragma once
 
 #include "purchasing/SupplierReturn.h"
-#include "purchasing/ui/GoodsChooser.h"
+#include "widgets/GoodsChooser.h"
 
 #include <QDialog>
 

@@ -1,4 +1,4 @@
-#include "util/TzorADOSQLGen.h"
+#include "data/TzorADOSQLGen.h"
 
 #include "data/DbError.h"
 #include "data/SqlValues.h"

@@ -1,4 +1,4 @@
-#include "purchasing/ui/RankingChart.h"
+#include "widgets/RankingChart.h"
 
 #include <QBarCategoryAxis>
 #include <QBarSeries>
@@ -27,7 +27,7 @@ RankingChart::RankingChart(const QString &title, QWidget *parent)
     setBars({});
 }
 
-void RankingChart::setBars(const QList<PurchaseRanking::Bar> &bars)
+void RankingChart::setBars(const QList<TopRanking::Bar> &bars)
 {
     m_bars = bars;
     QChart *c = chart();
@@ -39,7 +39,7 @@ void RankingChart::setBars(const QList<PurchaseRanking::Bar> &bars)
     QStringList names;
     double low = 0;
     double high = 0;
-    for (const PurchaseRanking::Bar &bar : bars) {
+    for (const TopRanking::Bar &bar : bars) {
         set->append(bar.value);
         names << bar.label;
         low = std::min(low, bar.value);

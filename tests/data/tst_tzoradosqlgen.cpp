@@ -1,6 +1,6 @@
 #include "TestShop.h"
 #include "data/DbError.h"
-#include "util/TzorADOSQLGen.h"
+#include "data/TzorADOSQLGen.h"
 
 #include <QSqlQuery>
 #include <QtTest>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "purchasing/PurchaseRanking.h"
+#include "data/TopRanking.h"
 
 #include <QChartView>
 #include <QList>
@@ -16,8 +16,8 @@ class RankingChart : public QChartView
 public:
     explicit RankingChart(const QString &title, QWidget *parent = nullptr);
 
-    void setBars(const QList<PurchaseRanking::Bar> &bars);
-    const QList<PurchaseRanking::Bar> &bars() const { return m_bars; }
+    void setBars(const QList<TopRanking::Bar> &bars);
+    const QList<TopRanking::Bar> &bars() const { return m_bars; }
     // The category labels of the axis, in bar order.
     QStringList labels() const;
 
@@ -25,5 +25,5 @@ public:
     QImage render(const QSize &size);
 
 private:
-    QList<PurchaseRanking::Bar> m_bars;
+    QList<TopRanking::Bar> m_bars;
 };

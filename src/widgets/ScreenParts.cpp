@@ -1,4 +1,4 @@
-#include "purchasing/ui/ScreenParts.h"
+#include "widgets/ScreenParts.h"
 
 #include <QBoxLayout>
 #include <QLabel>

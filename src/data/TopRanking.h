@@ -9,7 +9,7 @@ class QAbstractItemModel;
 // first. Goods with the same quantity share a rank (RANK()) and every goods
 // ranked 10th or better is kept, so a tie at the tenth place gives more than
 // ten rows. The chart is drawn from the same rows.
-namespace PurchaseRanking {
+namespace TopRanking {
 
 constexpr int places = 10;
 

@@ -1,9 +1,9 @@
-#include "purchasing/PurchaseRanking.h"
+#include "data/TopRanking.h"
 
 #include <QAbstractItemModel>
 #include <QHash>
 
-namespace PurchaseRanking {
+namespace TopRanking {
 
 namespace {
 

@@ -1,4 +1,4 @@
-#include "util/RowSet.h"
+#include "data/RowSet.h"
 
 #include "data/DbError.h"
 

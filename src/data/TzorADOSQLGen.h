@@ -1,6 +1,6 @@
 #pragma once
 
-#include "util/RowSet.h"
+#include "data/RowSet.h"
 
 #include <QFlags>
 #include <QList>

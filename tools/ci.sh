@@ -1,0 +1,23 @@
+#!/usr/bin/env bash
+# What CI runs on a clean machine (tools/ci-root.sh runs it in a new Debian 12 root):
+#  1. every source file is UTF-8 and formatted;
+#  2. the README's ./test with compiler warnings as errors;
+#  3. every test again under AddressSanitizer and UndefinedBehaviorSanitizer, in a
+#     second build folder (models and editors change owners, transaction guards
+#     roll back in destructors: faults there pass silently without it).
+set -euo pipefail
+cd "$(dirname "$0")/.."
+
+if ! command -v clang-format >/dev/null; then
+  apt-get update -qq && DEBIAN_FRONTEND=noninteractive apt-get install -y -qq --no-install-recommends clang-format >/dev/null
+fi
+echo "ci: checking sources"
+tools/check-sources.sh
+
+echo "ci: building and testing (warnings are errors)"
+CMAKE_ARGS="-DSTATIONER_WERROR=ON" ./test
+
+echo "ci: building and testing under the sanitizers"
+export ASAN_OPTIONS="detect_leaks=0:abort_on_error=1:detect_stack_use_after_return=0"
+export UBSAN_OPTIONS="print_stacktrace=1:halt_on_error=1"
+BUILD_DIR=build-sanitize CMAKE_ARGS="-DSTATIONER_SANITIZE=ON -DSTATIONER_BUILD_BENCH=OFF -DSTATIONER_WERROR=ON" ./test
