@@ -7,11 +7,21 @@
 #include "security/UserRoles.h"
 #include "util/Dialogs.h"
 
+#include <QPromise>
 #include <QSqlQuery>
+#include <QThreadPool>
 
 StaffPasswords::StaffPasswords(TDM_frm &dm)
     : m_dm(dm)
+    , m_checks(std::make_unique<QThreadPool>())
 {
+    m_checks->setMaxThreadCount(1);
+}
+
+StaffPasswords::~StaffPasswords()
+{
+    m_checks->clear();
+    m_checks->waitForDone();
 }
 
 StaffPasswords::OwnAccount StaffPasswords::ownAccount() const
@@ -21,8 +31,8 @@ StaffPasswords::OwnAccount StaffPasswords::ownAccount() const
 
 bool StaffPasswords::changeOwnPassword(const QString &newPassword)
 {
-    const QString hashed = PasswordHasher::hash(newPassword.trimmed());
     try {
+        const QString hashed = PasswordHasher::hash(newPassword.trimmed());
         int changed = 0;
         if (m_dm.IsAdministratorLogin()) {
             changed = m_dm.ExecuteSQL(QStringLiteral("update users set pw = :pw, leibie = :leibie where mingc = :mingc"),
@@ -99,13 +109,25 @@ bool StaffPasswords::assignPassword(const Staff *staff, const QString &category,
     return true;
 }
 
-QString StaffPasswords::passwordState(const Staff &staff) const
+QFuture<QString> StaffPasswords::passwordState(const Staff &staff) const
 {
     QSqlQuery q = m_dm.OpenQuery(QStringLiteral("select pw from users where bianhao = :bianhao"),
                                  {{QStringLiteral("bianhao"), staff.code}});
     if (!q.next())
-        return QString();
-    return PasswordHasher::verify(QString(), q.value(0).toString()) ? passwordEmptyText() : passwordSetText();
+        return QtFuture::makeReadyFuture(QString());
+    const QString stored = q.value(0).toString();
+    if (!PasswordHasher::isHashed(stored))
+        return QtFuture::makeReadyFuture(stored.isEmpty() ? passwordEmptyText() : passwordSetText());
+
+    auto promise = std::make_shared<QPromise<QString>>();
+    QFuture<QString> state = promise->future();
+    promise->start();
+    m_checks->clear();
+    m_checks->start([promise, stored] {
+        promise->addResult(PasswordHasher::verify(QString(), stored) ? passwordEmptyText() : passwordSetText());
+        promise->finish();
+    });
+    return state;
 }
 
 bool StaffPasswords::changeStaffPassword(const Staff *staff, const QString &category, const QString &newPassword)

@@ -1,9 +1,13 @@
 #pragma once
 
+#include <QFuture>
 #include <QList>
 #include <QString>
 #include <QStringList>
 
+#include <memory>
+
+class QThreadPool;
 class TDM_frm;
 
 // The three password screens: "修改密码" (my own password), "分配职员密码"
@@ -29,6 +33,8 @@ public:
     };
 
     explicit StaffPasswords(TDM_frm &dm);
+    // Waits for a password check still running (passwordState).
+    ~StaffPasswords();
 
     // --- 修改密码 -----------------------------------------------------------
     OwnAccount ownAccount() const;
@@ -48,16 +54,23 @@ public:
     // Staff members with a login.
     QList<Staff> staffWithLogin() const;
     // What the field "原密码：" shows: whether a password is set, never the
-    // password.
-    QString passwordState(const Staff &staff) const;
+    // password. The stored value is read here; telling whether a hash is that
+    // of the empty password takes a hash run, so that runs on a worker
+    // thread and the future delivers the text. A newer call drops a check
+    // that has not started yet (its future is cancelled). Throws DbError.
+    QFuture<QString> passwordState(const Staff &staff) const;
     // Sets the category and, when a new password was typed, the password;
     // shows "本次修改密码成功".
     bool changeStaffPassword(const Staff *staff, const QString &category, const QString &newPassword);
 
     static QString passwordSetText() { return QStringLiteral("已设置"); }
     static QString passwordEmptyText() { return QStringLiteral("未设置（空密码）"); }
+    static QString passwordCheckingText() { return QStringLiteral("正在检查…"); }
     static QString noStaffSelectedText() { return QStringLiteral("请先选择一个职员。"); }
 
 private:
     TDM_frm &m_dm;
+    // One worker for passwordState, so that a quick run through the list
+    // does not queue a hash per row.
+    std::unique_ptr<QThreadPool> m_checks;
 };

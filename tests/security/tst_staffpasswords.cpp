@@ -31,7 +31,7 @@ private Q_SLOTS:
     {
         TestShop shop;
         addStaff(shop, QStringLiteral("ZY000001"), QStringLiteral("张三"));
-        addStaff(shop, QStringLiteral("ZY000002"), QStringLiteral("李四"), PasswordHasher::hash(QString(), 1000));
+        addStaff(shop, QStringLiteral("ZY000002"), QStringLiteral("李四"), PasswordHasher::hash(QString()));
         StaffPasswords logic(*shop.dm);
         QCOMPARE(codes(logic.staffWithoutLogin()), QStringList{QStringLiteral("ZY000001")});
         QCOMPARE(codes(logic.staffWithLogin()), QStringList{QStringLiteral("ZY000002")});
@@ -83,7 +83,7 @@ private Q_SLOTS:
         QFETCH(QString, typed);
         QFETCH(QString, validAfter);
         TestShop shop;
-        addStaff(shop, QStringLiteral("ZY000001"), QStringLiteral("张三"), PasswordHasher::hash(QStringLiteral("old"), 1000));
+        addStaff(shop, QStringLiteral("ZY000001"), QStringLiteral("张三"), PasswordHasher::hash(QStringLiteral("old")));
         StaffPasswords logic(*shop.dm);
         const StaffPasswords::Staff zhang = logic.staffWithLogin().constFirst();
         QCOMPARE(zhang.category, QStringLiteral("普通职员"));
@@ -98,7 +98,7 @@ private Q_SLOTS:
     void changingALoginThatIsGone()
     {
         TestShop shop;
-        addStaff(shop, QStringLiteral("ZY000001"), QStringLiteral("张三"), PasswordHasher::hash(QStringLiteral("old"), 1000));
+        addStaff(shop, QStringLiteral("ZY000001"), QStringLiteral("张三"), PasswordHasher::hash(QStringLiteral("old")));
         StaffPasswords logic(*shop.dm);
         const StaffPasswords::Staff zhang = logic.staffWithLogin().constFirst();
         shop.exec(QStringLiteral("delete from users"));
@@ -111,8 +111,11 @@ private Q_SLOTS:
     {
         QTest::addColumn<QString>("stored");
         QTest::addColumn<QString>("shown");
-        QTest::newRow("hash of a password") << PasswordHasher::hash(QStringLiteral("secret"), 1000) << StaffPasswords::passwordSetText();
-        QTest::newRow("hash of nothing") << PasswordHasher::hash(QString(), 1000) << StaffPasswords::passwordEmptyText();
+        QTest::newRow("hash of a password") << PasswordHasher::hash(QStringLiteral("secret")) << StaffPasswords::passwordSetText();
+        QTest::newRow("hash of nothing") << PasswordHasher::hash(QString()) << StaffPasswords::passwordEmptyText();
+        QTest::newRow("previous version's hash of nothing")
+            << QStringLiteral("$pbkdf2-sha256$1000$iZbiY9goROCT6nEN2FZZ+Q==$KGAoYP22UKrnx1uNlLPCtWm3Dl6mtNwEoSTMwOJxqo4=")
+            << StaffPasswords::passwordEmptyText();
         QTest::newRow("plain text") << QStringLiteral("secret") << StaffPasswords::passwordSetText();
         QTest::newRow("plain empty") << QStringLiteral("") << StaffPasswords::passwordEmptyText();
     }
@@ -124,7 +127,8 @@ private Q_SLOTS:
         TestShop shop;
         addStaff(shop, QStringLiteral("ZY000001"), QStringLiteral("张三"), stored);
         StaffPasswords logic(*shop.dm);
-        QCOMPARE(logic.passwordState(logic.staffWithLogin().constFirst()), shown);
+        QFuture<QString> state = logic.passwordState(logic.staffWithLogin().constFirst());
+        QCOMPARE(state.result(), shown);
     }
 
     void changingMyOwnPasswordAsStaff()

@@ -15,7 +15,7 @@ private Q_SLOTS:
     void onlyALoginOrItsButtonsCloseTheDialog()
     {
         TestShop shop;
-        addStaff(shop, QStringLiteral("ZY000001"), QStringLiteral("张三"), PasswordHasher::hash(QStringLiteral("abc"), 1000));
+        addStaff(shop, QStringLiteral("ZY000001"), QStringLiteral("张三"), PasswordHasher::hash(QStringLiteral("abc")));
         LoginLogic logic(*shop.dm, LoginLogic::Mode::StartUp);
         Tpass_frm dialog(logic, QImage());
         dialog.show();
