@@ -24,6 +24,14 @@ StaffPasswords::~StaffPasswords()
     m_checks->waitForDone();
 }
 
+bool StaffPasswords::refuseAdministratorCategory(const QString &category) const
+{
+    if (category.trimmed() != UserRoles::administrator())
+        return false;
+    m_dm.dialogs().warning(administratorCategoryText());
+    return true;
+}
+
 StaffPasswords::OwnAccount StaffPasswords::ownAccount() const
 {
     return {m_dm.CurrentUserCode, m_dm.CurrentUserName, m_dm.CurrentUserRole};
@@ -86,7 +94,14 @@ bool StaffPasswords::assignPassword(const Staff *staff, const QString &category,
         m_dm.dialogs().information(noStaffSelectedText());
         return false;
     }
+    if (refuseAdministratorCategory(category))
+        return false;
+    // Asked before the write lock is taken.
+    const QString typed = password.trimmed();
+    if (typed.isEmpty() && !m_dm.dialogs().question(emptyPasswordQuestion(staff->name)))
+        return false;
     try {
+        const QString hashed = PasswordHasher::hash(typed);
         Transaction tx(m_dm);
         // Another copy of the program may have given the login meanwhile.
         const int added = m_dm.ExecuteSQL(QStringLiteral(
@@ -95,7 +110,7 @@ bool StaffPasswords::assignPassword(const Staff *staff, const QString &category,
             {{QStringLiteral("bianhao"), staff->code},
              {QStringLiteral("mingc"), QStringLiteral("")},
              {QStringLiteral("leibie"), category.trimmed()},
-             {QStringLiteral("pw"), PasswordHasher::hash(password.trimmed())}});
+             {QStringLiteral("pw"), hashed}});
         tx.commit();
         if (added == 0) {
             m_dm.dialogs().warning(QStringLiteral("职员“%1”已经有登录密码，请在“修改职员密码”中修改。").arg(staff->name));
@@ -136,18 +151,25 @@ bool StaffPasswords::changeStaffPassword(const Staff *staff, const QString &cate
         m_dm.dialogs().information(noStaffSelectedText());
         return false;
     }
+    if (refuseAdministratorCategory(category))
+        return false;
     // The stored password is never shown, so an empty field keeps it: an
     // administrator who only changes the category does not wipe the password.
     const QString typed = newPassword.trimmed();
+    const QString newCategory = category.trimmed();
+    if (typed.isEmpty() && newCategory == staff->category) {
+        m_dm.dialogs().information(passwordUnchangedText());
+        return false;
+    }
     try {
         int changed = 0;
         if (typed.isEmpty()) {
             changed = m_dm.ExecuteSQL(QStringLiteral("update users set leibie = :leibie where bianhao = :bianhao"),
-                                      {{QStringLiteral("leibie"), category.trimmed()},
+                                      {{QStringLiteral("leibie"), newCategory},
                                        {QStringLiteral("bianhao"), staff->code}});
         } else {
             changed = m_dm.ExecuteSQL(QStringLiteral("update users set leibie = :leibie, pw = :pw where bianhao = :bianhao"),
-                                      {{QStringLiteral("leibie"), category.trimmed()},
+                                      {{QStringLiteral("leibie"), newCategory},
                                        {QStringLiteral("pw"), PasswordHasher::hash(typed)},
                                        {QStringLiteral("bianhao"), staff->code}});
         }
@@ -159,6 +181,6 @@ bool StaffPasswords::changeStaffPassword(const Staff *staff, const QString &cate
         m_dm.dialogs().error(QStringLiteral("发生错误: ") + e.message());
         return false;
     }
-    m_dm.dialogs().information(QStringLiteral("本次修改密码成功"));
+    m_dm.dialogs().information(typed.isEmpty() ? onlyCategoryChangedText() : QStringLiteral("本次修改密码成功"));
     return true;
 }
