@@ -20,12 +20,17 @@ bool isOrdinaryStaff(const QString &role)
     return role == ordinaryStaffRole();
 }
 
+bool allowedBeyondOrdinaryStaff(const QString &role, Dialogs &dialogs)
+{
+    if (!isOrdinaryStaff(role))
+        return true;
+    dialogs.warning(refusalText());
+    return false;
+}
+
 bool allowedBeyondOrdinaryStaff(const TDM_frm &dm)
 {
-    if (!isOrdinaryStaff(dm.CurrentUserRole))
-        return true;
-    dm.dialogs().warning(refusalText());
-    return false;
+    return allowedBeyondOrdinaryStaff(dm.CurrentUserRole, dm.dialogs());
 }
 
 }

@@ -465,20 +465,6 @@ bool TDM_frm::EditUserPermissions(int staffId, const QString &staffName) const
     return m_permissionEditor ? m_permissionEditor(staffId, staffName) : false;
 }
 
-bool TDM_frm::IsOrdinaryStaff() const
-{
-    return CurrentUserRole == UserRoles::ordinaryStaff();
-}
-
-bool TDM_frm::CheckRoleRule(bool showMessage) const
-{
-    if (!IsOrdinaryStaff())
-        return true;
-    if (showMessage)
-        m_dialogs.information(UserRoles::roleRefusal());
-    return false;
-}
-
 bool TDM_frm::IsAdministratorLogin() const
 {
     return CurrentUserName == UserRoles::administrator();

@@ -127,11 +127,8 @@ public:
     void setPermissionEditor(PermissionEditorHook editor) { m_permissionEditor = std::move(editor); }
     bool EditUserPermissions(int staffId, const QString &staffName) const;
 
-    // The role rule: the category "普通职员" may not print, delete documents
-    // or see purchase prices. CheckRoleRule shows "您的权限不够，不能操作此项！"
-    // (with showMessage) and returns false for such a user.
-    bool IsOrdinaryStaff() const;
-    bool CheckRoleRule(bool showMessage = true) const;
+    // The role rule ("普通职员" may not print, delete documents or see
+    // purchase prices) is RoleRule's, data/RoleRule.h.
     // The built-in administrator is logged in (by the user name).
     bool IsAdministratorLogin() const;
 

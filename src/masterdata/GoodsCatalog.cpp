@@ -217,10 +217,8 @@ std::optional<PriceHistory> GoodsCatalog::salesPriceHistory(int row) const
 
 std::optional<PriceHistory> GoodsCatalog::purchasePriceHistory(int row) const
 {
-    if (RoleRule::isOrdinaryStaff(m_dm.CurrentUserRole)) {
-        m_dialogs.warning(RoleRule::refusalText());
+    if (!RoleRule::allowedBeyondOrdinaryStaff(m_dm.CurrentUserRole, m_dialogs))
         return std::nullopt;
-    }
     if (row < 0 || row >= m_list.rowCount()) {
         m_dialogs.warning(QStringLiteral("没有数据"));
         return std::nullopt;

@@ -1,6 +1,7 @@
 #include "purchasing/PurchaseLists.h"
 
 #include "data/DbError.h"
+#include "data/RoleRule.h"
 #include "data/TDM_frm.h"
 #include "data/Transaction.h"
 #include "data/TopRanking.h"
@@ -167,7 +168,7 @@ ReportRequest PurchaseLists::goodsLinesReport() const
 std::unique_ptr<QSqlQueryModel> PurchaseLists::lines(const DateRange &range) const
 {
     // Ordinary staff may not see purchase prices: they are not even read.
-    const bool prices = !m_dm.IsOrdinaryStaff();
+    const bool prices = !RoleRule::isOrdinaryStaff(m_dm.CurrentUserRole);
     const QString sql =
         QStringLiteral("SELECT inout.ID AS %1, spinfo.bianhao, inout.liushuihao AS 流水号, spinfo.mingcheng AS 产品名称,"
                        " spinfo.xinghao AS 型号, spinfo.guige AS 规格, inout.riqi AS %2, %3 AS %4,"
@@ -197,7 +198,7 @@ PurchaseLists::LineTotals PurchaseLists::lineTotals(const DateRange &range) cons
     if (q.next()) {
         t.lines = q.value(0).toLongLong();
         t.quantity = q.value(1).toDouble();
-        if (!m_dm.IsOrdinaryStaff())
+        if (!RoleRule::isOrdinaryStaff(m_dm.CurrentUserRole))
             t.amount = Money::fromVariant(q.value(2));
     }
     return t;
@@ -206,14 +207,14 @@ PurchaseLists::LineTotals PurchaseLists::lineTotals(const DateRange &range) cons
 QVariantMap PurchaseLists::lineFooterValues(const LineTotals &totals) const
 {
     QVariantMap v{{texts().dateField, totals.lines}, {texts().quantityField, totals.quantity}};
-    if (!m_dm.IsOrdinaryStaff())
+    if (!RoleRule::isOrdinaryStaff(m_dm.CurrentUserRole))
         v.insert(QStringLiteral("总金额"), totals.amount.toDouble());
     return v;
 }
 
 QList<GridColumn> PurchaseLists::lineColumns() const
 {
-    const bool hidePrices = m_dm.IsOrdinaryStaff();
+    const bool hidePrices = RoleRule::isOrdinaryStaff(m_dm.CurrentUserRole);
     return {GridColumn(QStringLiteral("流水号")),
             GridColumn(QStringLiteral("产品名称")).footerLabel(QStringLiteral("合计：")),
             GridColumn(QStringLiteral("型号")),
@@ -246,7 +247,7 @@ QString PurchaseLists::goodsStatusText(const QString &code) const
 PurchaseLists::Deletion PurchaseLists::deleteLine(std::optional<qint64> lineId) const
 {
     Dialogs &dialogs = m_dm.dialogs();
-    if (!m_dm.CheckRoleRule())
+    if (!RoleRule::allowedBeyondOrdinaryStaff(m_dm))
         return Deletion::Refused;
     if (!lineId) {
         dialogs.information(texts().nothingToDelete);

@@ -1,5 +1,6 @@
 #include "purchasing/StockQuery.h"
 
+#include "data/RoleRule.h"
 #include "data/SqlValues.h"
 #include "data/TDM_frm.h"
 #include "util/Dialogs.h"
@@ -119,7 +120,7 @@ QVariantMap StockQuery::footerValues(const Totals &totals)
 
 bool StockQuery::mayPurchase(bool listEmpty) const
 {
-    if (!m_dm.CheckRoleRule())
+    if (!RoleRule::allowedBeyondOrdinaryStaff(m_dm))
         return false;
     if (listEmpty) {
         m_dm.dialogs().information(QStringLiteral("请注意，只有“计库存产品”才可以进货。"));
@@ -130,7 +131,7 @@ bool StockQuery::mayPurchase(bool listEmpty) const
 
 bool StockQuery::mayReturn(bool listEmpty) const
 {
-    if (!m_dm.CheckRoleRule())
+    if (!RoleRule::allowedBeyondOrdinaryStaff(m_dm))
         return false;
     if (listEmpty) {
         m_dm.dialogs().information(QStringLiteral("请注意，只有“计库存产品”才可以退货。"));

@@ -35,8 +35,9 @@ public:
 
     // "确定": counts the press, checks name and password (both trimmed) and on
     // success sets CurrentUserName, CurrentUserRole and, for a staff member,
-    // CurrentUserCode and the permission list. A stored password still in
-    // plain text is replaced by its hash.
+    // CurrentUserCode and the permission list. A stored value in an older
+    // form (plain text, the previous version's PBKDF2) is replaced by a
+    // fresh hash.
     Outcome confirm(const QString &userName, const QString &password);
 
     static QString wrongPasswordText() { return QStringLiteral("对不起，密码输入错误！"); }

@@ -1,108 +1,93 @@
 #include "security/PasswordHasher.h"
 
+#include "data/DbError.h"
+
+#include <QByteArray>
 #include <QCryptographicHash>
-#include <QList>
-#include <QRandomGenerator>
+#include <QMessageAuthenticationCode>
+#include <QStringList>
 #include <QtEndian>
+
+#include <optional>
+#include <sodium.h>
 
 namespace {
 
-const QString kScheme = QStringLiteral("$pbkdf2-sha256$");
-constexpr int kBlockSize = 64;
-constexpr int kSaltBytes = 16;
-constexpr int kDigestBytes = 32;
+// Interactive limits: about a tenth of a second and 64 MiB per hash here,
+// fine for a login and for the tests.
+constexpr unsigned long long kOpsLimit = crypto_pwhash_argon2id_OPSLIMIT_INTERACTIVE;
+constexpr size_t kMemLimit = crypto_pwhash_argon2id_MEMLIMIT_INTERACTIVE;
 
-// HMAC-SHA256 with the padded key blocks prepared once per password.
-class HmacSha256
+bool sodiumReady()
 {
-public:
-    explicit HmacSha256(QByteArray key)
-    {
-        if (key.size() > kBlockSize)
-            key = QCryptographicHash::hash(key, QCryptographicHash::Sha256);
-        key.resize(kBlockSize, '\0');
-        m_inner = key;
-        m_outer = key;
-        for (int i = 0; i < kBlockSize; ++i) {
-            m_inner[i] = char(m_inner[i] ^ 0x36);
-            m_outer[i] = char(m_outer[i] ^ 0x5c);
-        }
-    }
-
-    QByteArray mac(QByteArrayView message)
-    {
-        m_hash.reset();
-        m_hash.addData(m_inner);
-        m_hash.addData(message);
-        const QByteArray inner = m_hash.result();
-        m_hash.reset();
-        m_hash.addData(m_outer);
-        m_hash.addData(inner);
-        return m_hash.result();
-    }
-
-private:
-    QByteArray m_inner;
-    QByteArray m_outer;
-    QCryptographicHash m_hash{QCryptographicHash::Sha256};
-};
-
-bool equalInConstantTime(const QByteArray &a, const QByteArray &b)
-{
-    if (a.size() != b.size())
-        return false;
-    unsigned char diff = 0;
-    for (qsizetype i = 0; i < a.size(); ++i)
-        diff |= static_cast<unsigned char>(a[i] ^ b[i]);
-    return diff == 0;
+    // A function-local static: initialised once, also when the first call
+    // comes from a worker thread.
+    static const bool ready = sodium_init() >= 0;
+    return ready;
 }
 
-struct Parsed
+bool equalBytes(const QByteArray &a, const QByteArray &b)
+{
+    return a.size() == b.size() && sodium_memcmp(a.constData(), b.constData(), size_t(a.size())) == 0;
+}
+
+// An Argon2id string that libsodium can read (a damaged one is plain text
+// to us, as it would have been to the older versions).
+bool isArgon2id(const QByteArray &stored)
+{
+    return stored.startsWith(crypto_pwhash_argon2id_STRPREFIX) && !stored.contains('\0') && sodiumReady()
+        && crypto_pwhash_argon2id_str_needs_rehash(stored.constData(), kOpsLimit, kMemLimit) >= 0;
+}
+
+// --- The previous version's PBKDF2-HMAC-SHA256 form, read only ------------
+
+const QString kLegacyScheme = QStringLiteral("$pbkdf2-sha256$");
+// The previous version wrote 210000; a count far above that is damage, and
+// would hold the login for minutes.
+constexpr int kLegacyMaxIterations = 1000000;
+
+struct LegacyHash
 {
     int iterations = 0;
     QByteArray salt;
     QByteArray digest;
 };
 
-bool parse(const QString &stored, Parsed *out)
+std::optional<LegacyHash> parseLegacy(const QString &stored)
 {
-    if (!stored.startsWith(kScheme))
-        return false;
-    const QStringList parts = stored.mid(kScheme.size()).split(QLatin1Char('$'));
+    if (!stored.startsWith(kLegacyScheme))
+        return std::nullopt;
+    const QStringList parts = stored.mid(kLegacyScheme.size()).split(QLatin1Char('$'));
     if (parts.size() != 3)
-        return false;
+        return std::nullopt;
     bool ok = false;
-    out->iterations = parts.at(0).toInt(&ok);
-    if (!ok || out->iterations < 1)
-        return false;
+    const int iterations = parts.at(0).toInt(&ok);
+    if (!ok || iterations < 1 || iterations > kLegacyMaxIterations)
+        return std::nullopt;
     const auto salt = QByteArray::fromBase64Encoding(parts.at(1).toLatin1(), QByteArray::AbortOnBase64DecodingErrors);
     const auto digest = QByteArray::fromBase64Encoding(parts.at(2).toLatin1(), QByteArray::AbortOnBase64DecodingErrors);
     if (!salt || !digest || digest.decoded.isEmpty())
-        return false;
-    out->salt = salt.decoded;
-    out->digest = digest.decoded;
-    return true;
+        return std::nullopt;
+    return LegacyHash{iterations, salt.decoded, digest.decoded};
 }
 
-}
-
-namespace PasswordHasher {
-
-QByteArray pbkdf2Sha256(const QByteArray &password, const QByteArray &salt, int iterations, int length)
+QByteArray pbkdf2Sha256(const QByteArray &password, const QByteArray &salt, int iterations, qsizetype length)
 {
-    HmacSha256 hmac(password);
+    QMessageAuthenticationCode mac(QCryptographicHash::Sha256, password);
     QByteArray out;
-    out.reserve(length);
     for (quint32 block = 1; out.size() < length; ++block) {
-        QByteArray first = salt;
         char counter[4];
         qToBigEndian(block, counter);
-        first.append(counter, 4);
-        QByteArray u = hmac.mac(first);
+        mac.reset();
+        mac.addData(salt);
+        mac.addData(counter, 4);
+        QByteArray u = mac.result();
         QByteArray t = u;
         for (int i = 1; i < iterations; ++i) {
-            u = hmac.mac(u);
-            for (int j = 0; j < t.size(); ++j)
+            mac.reset();
+            mac.addData(u);
+            u = mac.result();
+            for (qsizetype j = 0; j < t.size(); ++j)
                 t[j] = char(t[j] ^ u[j]);
         }
         out.append(t);
@@ -111,33 +96,41 @@ QByteArray pbkdf2Sha256(const QByteArray &password, const QByteArray &salt, int 
     return out;
 }
 
-QString hash(const QString &password, int iterations)
-{
-    QByteArray salt(kSaltBytes, Qt::Uninitialized);
-    QRandomGenerator::system()->fillRange(reinterpret_cast<quint32 *>(salt.data()), kSaltBytes / 4);
-    const QByteArray digest = pbkdf2Sha256(password.toUtf8(), salt, iterations, kDigestBytes);
-    return kScheme + QString::number(iterations) + QLatin1Char('$') + QString::fromLatin1(salt.toBase64())
-        + QLatin1Char('$') + QString::fromLatin1(digest.toBase64());
 }
 
-bool isHashed(const QString &stored)
+namespace PasswordHasher {
+
+QString hash(const QString &password)
 {
-    Parsed p;
-    return parse(stored, &p);
+    if (!sodiumReady())
+        throw DbError(QStringLiteral("密码无法加密保存：加密库不能初始化。"));
+    const QByteArray typed = password.toUtf8();
+    char out[crypto_pwhash_argon2id_STRBYTES];
+    if (crypto_pwhash_argon2id_str(out, typed.constData(), quint64(typed.size()), kOpsLimit, kMemLimit) != 0)
+        throw DbError(QStringLiteral("密码无法加密保存：内存不足。"));
+    return QString::fromLatin1(out);
 }
 
 bool verify(const QString &password, const QString &stored)
 {
-    Parsed p;
-    if (!parse(stored, &p))
-        return equalInConstantTime(password.toUtf8(), stored.toUtf8());
-    return equalInConstantTime(pbkdf2Sha256(password.toUtf8(), p.salt, p.iterations, int(p.digest.size())), p.digest);
+    const QByteArray typed = password.toUtf8();
+    const QByteArray value = stored.toUtf8();
+    if (isArgon2id(value))
+        return crypto_pwhash_argon2id_str_verify(value.constData(), typed.constData(), quint64(typed.size())) == 0;
+    if (const std::optional<LegacyHash> legacy = parseLegacy(stored))
+        return equalBytes(pbkdf2Sha256(typed, legacy->salt, legacy->iterations, legacy->digest.size()), legacy->digest);
+    return equalBytes(typed, value);
+}
+
+bool isHashed(const QString &stored)
+{
+    return isArgon2id(stored.toUtf8()) || parseLegacy(stored).has_value();
 }
 
 bool needsRehash(const QString &stored)
 {
-    Parsed p;
-    return !parse(stored, &p) || p.iterations < DefaultIterations;
+    const QByteArray value = stored.toUtf8();
+    return !isArgon2id(value) || crypto_pwhash_argon2id_str_needs_rehash(value.constData(), kOpsLimit, kMemLimit) != 0;
 }
 
 }

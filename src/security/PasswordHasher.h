@@ -1,27 +1,34 @@
 #pragma once
 
-#include <QByteArray>
 #include <QString>
 
-// Passwords are kept as salted PBKDF2-HMAC-SHA256 digests:
-//   $pbkdf2-sha256$<iterations>$<salt, base64>$<digest, base64>
-// A stored value without that form is a password from an older database,
-// still in plain text; it is accepted once and then replaced (see LoginLogic).
+// Passwords are stored as Argon2id strings made by libsodium
+// ("$argon2id$v=19$m=…,t=…,p=1$<salt>$<digest>", interactive limits).
+//
+// Two older forms are still read:
+// - "$pbkdf2-sha256$<iterations>$<salt>$<digest>" (base64 parts), written by
+//   the previous version; verified, never written again.
+// - anything else is a password from an older database, in plain text and
+//   compared exactly.
+// Both report needsRehash(), so a successful login replaces them (LoginLogic).
 namespace PasswordHasher {
 
-constexpr int DefaultIterations = 210000;
+// A fresh Argon2id string for the password. Runs for a noticeable fraction
+// of a second: not for code that runs on every key press or row change.
+// Throws DbError when no hash can be made (libsodium unusable, out of
+// memory), so that callers reporting database failures report this too.
+QString hash(const QString &password);
 
-QString hash(const QString &password, int iterations = DefaultIterations);
-
-// True when the typed password matches the stored value, hashed or plain.
+// True when the typed password matches the stored value in any of the
+// three forms. Never throws; a value it cannot check does not match.
 bool verify(const QString &password, const QString &stored);
 
+// The stored value is a hash (Argon2id or the older PBKDF2 form), not plain
+// text.
 bool isHashed(const QString &stored);
 
-// A stored value that should be written again as a fresh hash: plain text, or
-// fewer iterations than today's default.
+// The stored value should be written again with hash(): plain text, the
+// older PBKDF2 form, or Argon2id with other limits than today's.
 bool needsRehash(const QString &stored);
-
-QByteArray pbkdf2Sha256(const QByteArray &password, const QByteArray &salt, int iterations, int length);
 
 }

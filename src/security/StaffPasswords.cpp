@@ -7,11 +7,29 @@
 #include "security/UserRoles.h"
 #include "util/Dialogs.h"
 
+#include <QPromise>
 #include <QSqlQuery>
+#include <QThreadPool>
 
 StaffPasswords::StaffPasswords(TDM_frm &dm)
     : m_dm(dm)
+    , m_checks(std::make_unique<QThreadPool>())
 {
+    m_checks->setMaxThreadCount(1);
+}
+
+StaffPasswords::~StaffPasswords()
+{
+    m_checks->clear();
+    m_checks->waitForDone();
+}
+
+bool StaffPasswords::refuseAdministratorCategory(const QString &category) const
+{
+    if (category.trimmed() != UserRoles::administrator())
+        return false;
+    m_dm.dialogs().warning(administratorCategoryText());
+    return true;
 }
 
 StaffPasswords::OwnAccount StaffPasswords::ownAccount() const
@@ -21,8 +39,8 @@ StaffPasswords::OwnAccount StaffPasswords::ownAccount() const
 
 bool StaffPasswords::changeOwnPassword(const QString &newPassword)
 {
-    const QString hashed = PasswordHasher::hash(newPassword.trimmed());
     try {
+        const QString hashed = PasswordHasher::hash(newPassword.trimmed());
         int changed = 0;
         if (m_dm.IsAdministratorLogin()) {
             changed = m_dm.ExecuteSQL(QStringLiteral("update users set pw = :pw, leibie = :leibie where mingc = :mingc"),
@@ -76,7 +94,14 @@ bool StaffPasswords::assignPassword(const Staff *staff, const QString &category,
         m_dm.dialogs().information(noStaffSelectedText());
         return false;
     }
+    if (refuseAdministratorCategory(category))
+        return false;
+    // Asked before the write lock is taken.
+    const QString typed = password.trimmed();
+    if (typed.isEmpty() && !m_dm.dialogs().question(emptyPasswordQuestion(staff->name)))
+        return false;
     try {
+        const QString hashed = PasswordHasher::hash(typed);
         Transaction tx(m_dm);
         // Another copy of the program may have given the login meanwhile.
         const int added = m_dm.ExecuteSQL(QStringLiteral(
@@ -85,7 +110,7 @@ bool StaffPasswords::assignPassword(const Staff *staff, const QString &category,
             {{QStringLiteral("bianhao"), staff->code},
              {QStringLiteral("mingc"), QStringLiteral("")},
              {QStringLiteral("leibie"), category.trimmed()},
-             {QStringLiteral("pw"), PasswordHasher::hash(password.trimmed())}});
+             {QStringLiteral("pw"), hashed}});
         tx.commit();
         if (added == 0) {
             m_dm.dialogs().warning(QStringLiteral("职员“%1”已经有登录密码，请在“修改职员密码”中修改。").arg(staff->name));
@@ -99,13 +124,25 @@ bool StaffPasswords::assignPassword(const Staff *staff, const QString &category,
     return true;
 }
 
-QString StaffPasswords::passwordState(const Staff &staff) const
+QFuture<QString> StaffPasswords::passwordState(const Staff &staff) const
 {
     QSqlQuery q = m_dm.OpenQuery(QStringLiteral("select pw from users where bianhao = :bianhao"),
                                  {{QStringLiteral("bianhao"), staff.code}});
     if (!q.next())
-        return QString();
-    return PasswordHasher::verify(QString(), q.value(0).toString()) ? passwordEmptyText() : passwordSetText();
+        return QtFuture::makeReadyFuture(QString());
+    const QString stored = q.value(0).toString();
+    if (!PasswordHasher::isHashed(stored))
+        return QtFuture::makeReadyFuture(stored.isEmpty() ? passwordEmptyText() : passwordSetText());
+
+    auto promise = std::make_shared<QPromise<QString>>();
+    QFuture<QString> state = promise->future();
+    promise->start();
+    m_checks->clear();
+    m_checks->start([promise, stored] {
+        promise->addResult(PasswordHasher::verify(QString(), stored) ? passwordEmptyText() : passwordSetText());
+        promise->finish();
+    });
+    return state;
 }
 
 bool StaffPasswords::changeStaffPassword(const Staff *staff, const QString &category, const QString &newPassword)
@@ -114,18 +151,25 @@ bool StaffPasswords::changeStaffPassword(const Staff *staff, const QString &cate
         m_dm.dialogs().information(noStaffSelectedText());
         return false;
     }
+    if (refuseAdministratorCategory(category))
+        return false;
     // The stored password is never shown, so an empty field keeps it: an
     // administrator who only changes the category does not wipe the password.
     const QString typed = newPassword.trimmed();
+    const QString newCategory = category.trimmed();
+    if (typed.isEmpty() && newCategory == staff->category) {
+        m_dm.dialogs().information(passwordUnchangedText());
+        return false;
+    }
     try {
         int changed = 0;
         if (typed.isEmpty()) {
             changed = m_dm.ExecuteSQL(QStringLiteral("update users set leibie = :leibie where bianhao = :bianhao"),
-                                      {{QStringLiteral("leibie"), category.trimmed()},
+                                      {{QStringLiteral("leibie"), newCategory},
                                        {QStringLiteral("bianhao"), staff->code}});
         } else {
             changed = m_dm.ExecuteSQL(QStringLiteral("update users set leibie = :leibie, pw = :pw where bianhao = :bianhao"),
-                                      {{QStringLiteral("leibie"), category.trimmed()},
+                                      {{QStringLiteral("leibie"), newCategory},
                                        {QStringLiteral("pw"), PasswordHasher::hash(typed)},
                                        {QStringLiteral("bianhao"), staff->code}});
         }
@@ -137,6 +181,6 @@ bool StaffPasswords::changeStaffPassword(const Staff *staff, const QString &cate
         m_dm.dialogs().error(QStringLiteral("发生错误: ") + e.message());
         return false;
     }
-    m_dm.dialogs().information(QStringLiteral("本次修改密码成功"));
+    m_dm.dialogs().information(typed.isEmpty() ? onlyCategoryChangedText() : QStringLiteral("本次修改密码成功"));
     return true;
 }

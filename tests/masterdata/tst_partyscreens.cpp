@@ -271,6 +271,37 @@ private Q_SLOTS:
         QCOMPARE(dialog.sexEdit()->findText(QStringLiteral("女")) >= 0, true);
     }
 
+    // The case: Enter in the editable 性别 box moved nowhere, and
+    // everything typed afterwards landed in 性别.
+    void enterMovesOnFromTheSexBox()
+    {
+        TestShop shop;
+        StaffRecords staff(*shop.dm);
+        Tnew_zy_frm dialog(staff);
+        dialog.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&dialog));
+        dialog.nameEdit()->setFocus();
+        dialog.nameEdit()->setText(QStringLiteral("张三"));
+        QTest::keyClick(dialog.nameEdit(), Qt::Key_Return);
+        QTest::keyClick(dialog.pinyinEdit(), Qt::Key_Return);
+        QCOMPARE(dialog.focusWidget(), dialog.sexEdit());
+        QTest::keyClick(dialog.sexEdit(), Qt::Key_Down);
+        QCOMPARE(dialog.sexEdit()->currentText(), QStringLiteral("男"));
+        QTest::keyClick(dialog.sexEdit(), Qt::Key_Return);
+        QWidget *idNumber = dialog.focusWidget();
+        QVERIFY(idNumber != dialog.sexEdit() && !dialog.sexEdit()->isAncestorOf(idNumber));
+        QTest::keyClicks(idNumber, QStringLiteral("320102021138"));
+        QTest::keyClick(idNumber, Qt::Key_Return);
+        QTest::keyClicks(dialog.focusWidget(), QStringLiteral("qq"));
+        QCOMPARE(dialog.sexEdit()->count(), 3);   // Enter added nothing to the list
+        button(dialog, QStringLiteral("保存"))->click();
+        QCOMPARE(dialog.result(), int(QDialog::Accepted));
+        const PartyForm saved = staff.load(dialog.savedCode()).value();
+        QCOMPARE(saved.sex, QStringLiteral("男"));
+        QCOMPARE(saved.idNumber, QStringLiteral("320102021138"));
+        QCOMPARE(saved.phone, QStringLiteral("qq"));
+    }
+
     void staffPicker()
     {
         TestShop shop;

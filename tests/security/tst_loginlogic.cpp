@@ -11,9 +11,7 @@ class tst_LoginLogic : public QObject
     Q_OBJECT
 
 private:
-    // Stored hashes use few iterations so that the tests stay quick; the
-    // login renews them like any weaker hash.
-    static QString stored(const QString &password) { return PasswordHasher::hash(password, 1000); }
+    static QString stored(const QString &password) { return PasswordHasher::hash(password); }
 
     static void addAdministrator(const TestShop &shop, const QString &storedPassword)
     {
@@ -153,29 +151,57 @@ private Q_SLOTS:
         QCOMPARE(login.confirm(QStringLiteral("李四"), QString()), Outcome::Refused);
     }
 
-    void plainPasswordIsReplacedByItsHash_data()
+    // Plain text from an older database and the previous version's PBKDF2
+    // values are accepted once and replaced by an Argon2id hash.
+    void olderValueIsReplacedByItsHash_data()
     {
         QTest::addColumn<QString>("name");
         QTest::addColumn<QString>("code");
         QTest::addColumn<QString>("password");
-        QTest::newRow("staff") << QStringLiteral("张三") << QStringLiteral("ZY000001") << QStringLiteral("abc");
-        QTest::newRow("administrator, empty") << QStringLiteral("系统管理员") << QStringLiteral("000001") << QString();
+        QTest::addColumn<QString>("administratorValue");
+        QTest::addColumn<QString>("staffValue");
+        const QString plainAbc = QStringLiteral("abc");
+        const QString pbkdf2Abc =
+            QStringLiteral("$pbkdf2-sha256$210000$JB/hItKIxYj194pyGzpgRw==$JA427wh9pMZIKw3tWmf+uyXFdAm3OeNU5Q+GFTjSqhk=");
+        const QString pbkdf2Empty =
+            QStringLiteral("$pbkdf2-sha256$1000$iZbiY9goROCT6nEN2FZZ+Q==$KGAoYP22UKrnx1uNlLPCtWm3Dl6mtNwEoSTMwOJxqo4=");
+        QTest::newRow("staff, plain") << QStringLiteral("张三") << QStringLiteral("ZY000001") << QStringLiteral("abc")
+                                      << QString() << plainAbc;
+        QTest::newRow("administrator, plain empty") << QStringLiteral("系统管理员") << QStringLiteral("000001") << QString()
+                                                    << QString() << plainAbc;
+        QTest::newRow("staff, pbkdf2") << QStringLiteral("张三") << QStringLiteral("ZY000001") << QStringLiteral("abc")
+                                       << pbkdf2Empty << pbkdf2Abc;
+        QTest::newRow("administrator, pbkdf2 empty") << QStringLiteral("系统管理员") << QStringLiteral("000001") << QString()
+                                                     << pbkdf2Empty << pbkdf2Abc;
     }
 
-    void plainPasswordIsReplacedByItsHash()
+    void olderValueIsReplacedByItsHash()
     {
         QFETCH(QString, name);
         QFETCH(QString, code);
         QFETCH(QString, password);
+        QFETCH(QString, administratorValue);
+        QFETCH(QString, staffValue);
         TestShop shop;
-        addAdministrator(shop, QString());
-        addStaff(shop, QStringLiteral("ZY000001"), QStringLiteral("张三"), QStringLiteral("abc"));
+        addAdministrator(shop, administratorValue);
+        addStaff(shop, QStringLiteral("ZY000001"), QStringLiteral("张三"), staffValue);
+        QCOMPARE(LoginLogic(*shop.dm, Mode::StartUp).confirm(name, password + QStringLiteral("x")), Outcome::Refused);
+        QCOMPARE(storedPasswordOf(shop, code), code == QStringLiteral("000001") ? administratorValue : staffValue);
         QCOMPARE(LoginLogic(*shop.dm, Mode::StartUp).confirm(name, password), Outcome::LoggedIn);
         const QString now = storedPasswordOf(shop, code);
-        QVERIFY(PasswordHasher::isHashed(now));
+        QVERIFY2(now.startsWith(QStringLiteral("$argon2id$")), qPrintable(now));
         QVERIFY(!PasswordHasher::needsRehash(now));
         QCOMPARE(LoginLogic(*shop.dm, Mode::StartUp).confirm(name, password), Outcome::LoggedIn);
         QCOMPARE(LoginLogic(*shop.dm, Mode::StartUp).confirm(name, password + QStringLiteral("x")), Outcome::Refused);
+    }
+
+    void currentHashIsNotWrittenAgain()
+    {
+        TestShop shop;
+        const QString value = stored(QStringLiteral("abc"));
+        addStaff(shop, QStringLiteral("ZY000001"), QStringLiteral("张三"), value);
+        QCOMPARE(LoginLogic(*shop.dm, Mode::StartUp).confirm(QStringLiteral("张三"), QStringLiteral("abc")), Outcome::LoggedIn);
+        QCOMPARE(storedPasswordOf(shop, QStringLiteral("ZY000001")), value);
     }
 
     void plainPasswordComparesExactly()

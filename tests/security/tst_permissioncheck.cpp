@@ -1,6 +1,7 @@
 // The data module's permission services: LoadUserPermissions,
 // CheckPermission and the role rule.
 #include "StaffFixture.h"
+#include "data/RoleRule.h"
 
 #include <QtTest>
 
@@ -114,12 +115,15 @@ private Q_SLOTS:
         QFETCH(bool, allowed);
         TestShop shop;
         shop.dm->CurrentUserRole = role;
-        QCOMPARE(shop.dm->IsOrdinaryStaff(), !allowed);
-        QCOMPARE(shop.dm->CheckRoleRule(false), allowed);
+        QCOMPARE(RoleRule::isOrdinaryStaff(role), !allowed);
         QVERIFY(shop.dialogs.shown.isEmpty());
-        QCOMPARE(shop.dm->CheckRoleRule(true), allowed);
-        QCOMPARE(shop.dialogs.texts_shown(),
-                 allowed ? QStringList() : QStringList{QStringLiteral("您的权限不够，不能操作此项！")});
+        QCOMPARE(RoleRule::allowedBeyondOrdinaryStaff(*shop.dm), allowed);
+        // One refusal, one text, one icon wherever the rule is applied.
+        const QStringList refusal{QStringLiteral("warning||您的权限不够，不能操作此项！")};
+        QCOMPARE(shop.dialogs.shown, allowed ? QStringList() : refusal);
+        ScriptedDialogs own;
+        QCOMPARE(RoleRule::allowedBeyondOrdinaryStaff(role, own), allowed);
+        QCOMPARE(own.shown, allowed ? QStringList() : refusal);
     }
 
     void editorIsOpenedThroughTheHook()

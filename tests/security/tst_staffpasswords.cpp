@@ -31,7 +31,7 @@ private Q_SLOTS:
     {
         TestShop shop;
         addStaff(shop, QStringLiteral("ZY000001"), QStringLiteral("张三"));
-        addStaff(shop, QStringLiteral("ZY000002"), QStringLiteral("李四"), PasswordHasher::hash(QString(), 1000));
+        addStaff(shop, QStringLiteral("ZY000002"), QStringLiteral("李四"), PasswordHasher::hash(QString()));
         StaffPasswords logic(*shop.dm);
         QCOMPARE(codes(logic.staffWithoutLogin()), QStringList{QStringLiteral("ZY000001")});
         QCOMPARE(codes(logic.staffWithLogin()), QStringList{QStringLiteral("ZY000002")});
@@ -73,32 +73,111 @@ private Q_SLOTS:
     void changingAStaffLogin_data()
     {
         QTest::addColumn<QString>("typed");
+        QTest::addColumn<QString>("newCategory");
+        QTest::addColumn<bool>("done");
+        QTest::addColumn<QString>("message");
         QTest::addColumn<QString>("validAfter");
-        QTest::newRow("new password") << QStringLiteral(" new ") << QStringLiteral("new");
-        QTest::newRow("empty field keeps the password") << QString() << QStringLiteral("old");
+        QTest::newRow("new password") << QStringLiteral(" new ") << QStringLiteral("管理人员") << true
+                                      << QStringLiteral("本次修改密码成功") << QStringLiteral("new");
+        QTest::newRow("new password, same category") << QStringLiteral("new") << QStringLiteral("普通职员") << true
+                                                     << QStringLiteral("本次修改密码成功") << QStringLiteral("new");
+        QTest::newRow("empty field keeps the password") << QString() << QStringLiteral("管理人员") << true
+                                                        << StaffPasswords::onlyCategoryChangedText() << QStringLiteral("old");
+        QTest::newRow("nothing to change") << QStringLiteral("  ") << QStringLiteral(" 普通职员") << false
+                                           << StaffPasswords::passwordUnchangedText() << QStringLiteral("old");
     }
 
     void changingAStaffLogin()
     {
         QFETCH(QString, typed);
+        QFETCH(QString, newCategory);
+        QFETCH(bool, done);
+        QFETCH(QString, message);
         QFETCH(QString, validAfter);
         TestShop shop;
-        addStaff(shop, QStringLiteral("ZY000001"), QStringLiteral("张三"), PasswordHasher::hash(QStringLiteral("old"), 1000));
+        const QString old = PasswordHasher::hash(QStringLiteral("old"));
+        addStaff(shop, QStringLiteral("ZY000001"), QStringLiteral("张三"), old);
         StaffPasswords logic(*shop.dm);
         const StaffPasswords::Staff zhang = logic.staffWithLogin().constFirst();
         QCOMPARE(zhang.category, QStringLiteral("普通职员"));
-        QVERIFY(logic.changeStaffPassword(&zhang, QStringLiteral("管理人员"), typed));
-        QCOMPARE(shop.dialogs.texts_shown(), QStringList{QStringLiteral("本次修改密码成功")});
-        QCOMPARE(category(shop, QStringLiteral("ZY000001")), QStringLiteral("管理人员"));
+        QCOMPARE(logic.changeStaffPassword(&zhang, newCategory, typed), done);
+        QCOMPARE(shop.dialogs.texts_shown(), QStringList{message});
+        QCOMPARE(category(shop, QStringLiteral("ZY000001")), newCategory.trimmed());
         const QString pw = storedPassword(shop, QStringLiteral("ZY000001"));
         QVERIFY(PasswordHasher::isHashed(pw));
         QVERIFY(PasswordHasher::verify(validAfter, pw));
+        if (validAfter == QStringLiteral("old"))
+            QCOMPARE(pw, old);
+    }
+
+    // That category passes every permission check: typed into either staff
+    // screen it is refused and nothing is written.
+    void administratorCategoryIsRefused_data()
+    {
+        QTest::addColumn<bool>("assign");
+        QTest::addColumn<QString>("typed");
+        QTest::newRow("assign") << true << QStringLiteral("系统管理员");
+        QTest::newRow("assign, blanks around") << true << QStringLiteral(" 系统管理员  ");
+        QTest::newRow("change") << false << QStringLiteral("系统管理员");
+        QTest::newRow("change, blanks around") << false << QStringLiteral("\t系统管理员 ");
+    }
+
+    void administratorCategoryIsRefused()
+    {
+        QFETCH(bool, assign);
+        QFETCH(QString, typed);
+        TestShop shop;
+        addStaff(shop, QStringLiteral("ZY000001"), QStringLiteral("张三"));
+        const QString old = PasswordHasher::hash(QStringLiteral("old"));
+        addStaff(shop, QStringLiteral("ZY000002"), QStringLiteral("李四"), old);
+        StaffPasswords logic(*shop.dm);
+        if (assign) {
+            const StaffPasswords::Staff zhang = logic.staffWithoutLogin().constFirst();
+            QVERIFY(!logic.assignPassword(&zhang, typed, QStringLiteral("pw")));
+        } else {
+            const StaffPasswords::Staff li = logic.staffWithLogin().constFirst();
+            QVERIFY(!logic.changeStaffPassword(&li, typed, QStringLiteral("pw")));
+        }
+        QCOMPARE(shop.dialogs.shown, QStringList{QStringLiteral("warning||") + StaffPasswords::administratorCategoryText()});
+        QCOMPARE(shop.count(QStringLiteral("users")), 1);
+        QCOMPARE(category(shop, QStringLiteral("ZY000002")), QStringLiteral("普通职员"));
+        QCOMPARE(storedPassword(shop, QStringLiteral("ZY000002")), old);
+    }
+
+    // An empty password lets anyone log in under that name: it is stored
+    // only after an explicit yes.
+    void emptyPasswordIsAssignedOnlyAfterYes_data()
+    {
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<bool>("yes");
+        QTest::newRow("empty, no") << QString() << false;
+        QTest::newRow("blanks, no") << QStringLiteral("   ") << false;
+        QTest::newRow("empty, yes") << QString() << true;
+    }
+
+    void emptyPasswordIsAssignedOnlyAfterYes()
+    {
+        QFETCH(QString, typed);
+        QFETCH(bool, yes);
+        TestShop shop;
+        addStaff(shop, QStringLiteral("ZY000001"), QStringLiteral("张三"));
+        StaffPasswords logic(*shop.dm);
+        const StaffPasswords::Staff zhang = logic.staffWithoutLogin().constFirst();
+        shop.dialogs.answers.enqueue(yes);
+        QCOMPARE(logic.assignPassword(&zhang, QStringLiteral("普通职员"), typed), yes);
+        QStringList expected{QStringLiteral("question||") + StaffPasswords::emptyPasswordQuestion(QStringLiteral("张三"))};
+        if (yes)
+            expected << QStringLiteral("information||本次分配密码成功");
+        QCOMPARE(shop.dialogs.shown, expected);
+        QCOMPARE(shop.count(QStringLiteral("users")), yes ? 1 : 0);
+        if (yes)
+            QVERIFY(PasswordHasher::verify(QString(), storedPassword(shop, QStringLiteral("ZY000001"))));
     }
 
     void changingALoginThatIsGone()
     {
         TestShop shop;
-        addStaff(shop, QStringLiteral("ZY000001"), QStringLiteral("张三"), PasswordHasher::hash(QStringLiteral("old"), 1000));
+        addStaff(shop, QStringLiteral("ZY000001"), QStringLiteral("张三"), PasswordHasher::hash(QStringLiteral("old")));
         StaffPasswords logic(*shop.dm);
         const StaffPasswords::Staff zhang = logic.staffWithLogin().constFirst();
         shop.exec(QStringLiteral("delete from users"));
@@ -111,8 +190,11 @@ private Q_SLOTS:
     {
         QTest::addColumn<QString>("stored");
         QTest::addColumn<QString>("shown");
-        QTest::newRow("hash of a password") << PasswordHasher::hash(QStringLiteral("secret"), 1000) << StaffPasswords::passwordSetText();
-        QTest::newRow("hash of nothing") << PasswordHasher::hash(QString(), 1000) << StaffPasswords::passwordEmptyText();
+        QTest::newRow("hash of a password") << PasswordHasher::hash(QStringLiteral("secret")) << StaffPasswords::passwordSetText();
+        QTest::newRow("hash of nothing") << PasswordHasher::hash(QString()) << StaffPasswords::passwordEmptyText();
+        QTest::newRow("previous version's hash of nothing")
+            << QStringLiteral("$pbkdf2-sha256$1000$iZbiY9goROCT6nEN2FZZ+Q==$KGAoYP22UKrnx1uNlLPCtWm3Dl6mtNwEoSTMwOJxqo4=")
+            << StaffPasswords::passwordEmptyText();
         QTest::newRow("plain text") << QStringLiteral("secret") << StaffPasswords::passwordSetText();
         QTest::newRow("plain empty") << QStringLiteral("") << StaffPasswords::passwordEmptyText();
     }
@@ -124,7 +206,8 @@ private Q_SLOTS:
         TestShop shop;
         addStaff(shop, QStringLiteral("ZY000001"), QStringLiteral("张三"), stored);
         StaffPasswords logic(*shop.dm);
-        QCOMPARE(logic.passwordState(logic.staffWithLogin().constFirst()), shown);
+        QFuture<QString> state = logic.passwordState(logic.staffWithLogin().constFirst());
+        QCOMPARE(state.result(), shown);
     }
 
     void changingMyOwnPasswordAsStaff()

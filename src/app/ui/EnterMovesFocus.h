@@ -5,7 +5,7 @@
 class QWidget;
 
 // In data-entry dialogs Enter in a field moves to the next field instead of
-// pressing the default button.
+// pressing the default button. Watch line edits and (editable) combo boxes.
 class EnterMovesFocus : public QObject
 {
 public:

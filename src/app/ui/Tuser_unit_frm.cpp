@@ -9,6 +9,7 @@
 #include <QHBoxLayout>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QShowEvent>
 #include <QTabWidget>
 #include <QVBoxLayout>
 
@@ -63,6 +64,19 @@ Tuser_unit_frm::Tuser_unit_frm(TDM_frm &dm, QWidget *parent)
     m_contact->setText(v.contact);
     m_phone->setText(v.phone);
     setFixedSize(sizeHint());
+}
+
+void Tuser_unit_frm::showEvent(QShowEvent *event)
+{
+    QDialog::showEvent(event);
+    if (event->spontaneous())   // restored from minimised: the cursor stays
+        return;
+    // Without a window manager nobody activates the new window, and the
+    // first widget in the focus chain is the tab bar: typing would go
+    // nowhere. Ask for activation (the platform does it once the window is
+    // mapped) and put the cursor into the name.
+    activateWindow();
+    m_name->setFocus(Qt::ActiveWindowFocusReason);
 }
 
 void Tuser_unit_frm::confirm()

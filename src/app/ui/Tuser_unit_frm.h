@@ -14,6 +14,10 @@ class Tuser_unit_frm : public QDialog
 public:
     Tuser_unit_frm(TDM_frm &dm, QWidget *parent = nullptr);
 
+protected:
+    // Opens with the cursor in "公司名称".
+    void showEvent(QShowEvent *event) override;
+
 private:
     void confirm();
 

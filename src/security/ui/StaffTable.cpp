@@ -1,6 +1,7 @@
 #include "security/ui/StaffTable.h"
 
 #include <QHeaderView>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QTableWidget>
 #include <QVBoxLayout>
@@ -26,6 +27,19 @@ StaffTable::StaffTable(QWidget *parent)
     m_footer->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
     layout->addWidget(m_footer);
     connect(m_table, &QTableWidget::currentCellChanged, this, [this] { Q_EMIT currentChanged(); });
+    // The list ignores Enter, and the dialog would take it for its default
+    // button: one key would then give or change a login.
+    m_table->installEventFilter(this);
+}
+
+bool StaffTable::eventFilter(QObject *watched, QEvent *event)
+{
+    if (watched == m_table && event->type() == QEvent::KeyPress) {
+        const int key = static_cast<QKeyEvent *>(event)->key();
+        if (key == Qt::Key_Return || key == Qt::Key_Enter)
+            return true;
+    }
+    return QWidget::eventFilter(watched, event);
 }
 
 void StaffTable::setStaff(const QList<StaffPasswords::Staff> &staff)

@@ -8,7 +8,8 @@ class QLabel;
 class QTableWidget;
 
 // The read-only staff list of the two staff password screens: 编号, 姓名 and
-// 姓名拼音间码, whole rows selected, the number of staff under it.
+// 姓名拼音间码, whole rows selected, the number of staff under it. Enter in
+// the list does nothing.
 class StaffTable : public QWidget
 {
     Q_OBJECT
@@ -23,6 +24,9 @@ public:
 
 Q_SIGNALS:
     void currentChanged();
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
     QTableWidget *m_table = nullptr;

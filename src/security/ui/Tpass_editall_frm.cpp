@@ -54,6 +54,11 @@ Tpass_editall_frm::Tpass_editall_frm(TDM_frm &dm, QWidget *parent)
     layout->addLayout(side);
 
     connect(m_staff, &StaffTable::currentChanged, this, &Tpass_editall_frm::showCurrent);
+    connect(&m_passwordState, &QFutureWatcher<QString>::finished, this, [this] {
+        // A check dropped for a newer row brings no result.
+        if (m_passwordState.future().resultCount() > 0)
+            m_oldPassword->setText(m_passwordState.result());
+    });
     connect(ok, &QPushButton::clicked, this, [this] {
         if (m_logic.changeStaffPassword(m_staff->current(), m_category->currentText(), m_newPassword->text()))
             accept();
@@ -78,13 +83,15 @@ void Tpass_editall_frm::showCurrent()
     const StaffPasswords::Staff *s = m_staff->current();
     m_name->setText(s ? s->name : QString());
     m_category->setCurrentText(s ? s->category : QString());
-    QString state;
-    if (s) {
-        try {
-            state = m_logic.passwordState(*s);
-        } catch (const DbError &e) {
-            m_dm.dialogs().error(QStringLiteral("发生错误: ") + e.message());
-        }
+    m_oldPassword->clear();
+    m_passwordState.setFuture(QFuture<QString>());
+    if (!s)
+        return;
+    try {
+        m_oldPassword->setText(StaffPasswords::passwordCheckingText());
+        m_passwordState.setFuture(m_logic.passwordState(*s));
+    } catch (const DbError &e) {
+        m_oldPassword->clear();
+        m_dm.dialogs().error(QStringLiteral("发生错误: ") + e.message());
     }
-    m_oldPassword->setText(state);
 }

@@ -3,6 +3,7 @@
 #include "security/StaffPasswords.h"
 
 #include <QDialog>
+#include <QFutureWatcher>
 
 class QComboBox;
 class QLabel;
@@ -11,7 +12,8 @@ class QPushButton;
 class StaffTable;
 
 // "修改职员密码": category and password of staff members that have a login.
-// The old password is never shown, only whether one is set.
+// The old password is never shown, only whether one is set; that check runs
+// off the screen's thread, so a row shows at once.
 class Tpass_editall_frm : public QDialog
 {
     Q_OBJECT
@@ -30,4 +32,6 @@ private:
     QLineEdit *m_oldPassword = nullptr;
     QLineEdit *m_newPassword = nullptr;
     QPushButton *m_permissions = nullptr;
+    // The "原密码：" check of the current row; a new row replaces it.
+    QFutureWatcher<QString> m_passwordState;
 };

@@ -7,10 +7,12 @@
 #include <QComboBox>
 #include <QFormLayout>
 #include <QHBoxLayout>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPainter>
 #include <QPushButton>
+#include <QShowEvent>
 #include <QVBoxLayout>
 
 namespace {
@@ -81,13 +83,17 @@ Tpass_frm::Tpass_frm(LoginLogic &logic, const QImage &picture, QWidget *parent)
     layout->addLayout(buttons);
 
     connect(ok, &QPushButton::clicked, this, &Tpass_frm::confirm);
-    connect(m_password, &QLineEdit::returnPressed, this, &Tpass_frm::confirm);
     connect(leave, &QPushButton::clicked, this, [this, startUp] { finish(startUp ? EndProgram : Back); });
     connect(m_adminHint, &QCheckBox::toggled, this, [this](bool checked) {
         m_user->setEditText(LoginLogic::userNameForAdministratorHint(checked));
         m_password->setFocus();
     });
-    connect(m_user->lineEdit(), &QLineEdit::returnPressed, m_password, qOverload<>(&QWidget::setFocus));
+    // Enter in the two fields is handled here and goes no further: the line
+    // edits pass it on to the dialog, whose default button would run "确定"
+    // a second time (or with an empty password from the user name box).
+    for (QObject *field : {static_cast<QObject *>(m_user), static_cast<QObject *>(m_user->lineEdit()),
+                           static_cast<QObject *>(m_password)})
+        field->installEventFilter(this);
 
     setFixedSize(sizeHint());
 }
@@ -95,6 +101,9 @@ Tpass_frm::Tpass_frm(LoginLogic &logic, const QImage &picture, QWidget *parent)
 void Tpass_frm::showEvent(QShowEvent *event)
 {
     QDialog::showEvent(event);
+    // A window restored from minimised is the same showing: the count goes on.
+    if (event->spontaneous())
+        return;
     m_logic.reset();
     m_user->clear();
     try {
@@ -102,10 +111,30 @@ void Tpass_frm::showEvent(QShowEvent *event)
     } catch (const DbError &) {
         // The list only helps typing; the login itself reports the error.
     }
+    // No current entry, so that Down starts at the first name.
+    m_user->setCurrentIndex(-1);
     m_user->setEditText(QString());
     m_adminHint->setChecked(false);
     m_password->clear();
     m_user->setFocus();
+}
+
+bool Tpass_frm::eventFilter(QObject *watched, QEvent *event)
+{
+    if (event->type() == QEvent::KeyPress) {
+        const auto *key = static_cast<QKeyEvent *>(event);
+        const bool enter = (key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter)
+            && (key->modifiers() & ~Qt::KeypadModifier) == Qt::NoModifier;
+        if (enter && watched == m_password) {
+            confirm();
+            return true;
+        }
+        if (enter && (watched == m_user || watched == m_user->lineEdit())) {
+            m_password->setFocus(Qt::TabFocusReason);
+            return true;
+        }
+    }
+    return QDialog::eventFilter(watched, event);
 }
 
 void Tpass_frm::confirm()
