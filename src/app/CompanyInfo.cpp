@@ -60,7 +60,7 @@ bool CompanyInfo::save(const Values &values)
         m_id = id;
         m_values = v;
     } catch (const DbError &e) {
-        m_dm.dialogs().error(QStringLiteral("发生错误: ") + e.message());
+        reportDbError(m_dm.dialogs(), e);
         return false;
     }
     // Reports printed from now on carry the new name.

@@ -51,7 +51,7 @@ QString CustomerRecords::openNewEntry() const
     try {
         dm().EnsureDefaultCustomer();
     } catch (const DbError &e) {
-        showError(e.message());
+        reportDbError(dm().dialogs(), e);
         return QString();
     }
     return previewCode();
@@ -108,7 +108,7 @@ PartyDeleteResult CustomerRecords::deleteCustomer(const QString &code, const QSt
                 return PartyDeleteResult::Protected;
             }
         } catch (const DbError &e) {
-            showError(e.message());
+            reportDbError(dm().dialogs(), e);
             return PartyDeleteResult::Failed;
         }
     }

@@ -57,18 +57,13 @@ GoodsCatalog::GoodsCatalog(TDM_frm &dm, Dialogs &dialogs, GoodsPurpose purpose)
 {
 }
 
-void GoodsCatalog::showDbError(const QString &message) const
-{
-    m_dialogs.error(QStringLiteral("发生错误: ") + message);
-}
-
 bool GoodsCatalog::refresh()
 {
     try {
         m_list.refresh();
         return true;
     } catch (const DbError &e) {
-        showDbError(e.message());
+        reportDbError(m_dialogs, e);
         return false;
     }
 }
@@ -104,7 +99,7 @@ void GoodsCatalog::categorySelected(const TzorDBTreeMan &tree, const QModelIndex
     try {
         m_list.setCategoryFilter(tree.filterKeys(node));
     } catch (const DbError &e) {
-        showDbError(e.message());
+        reportDbError(m_dialogs, e);
     }
 }
 
@@ -125,7 +120,7 @@ std::optional<QString> GoodsCatalog::categoryForNewGoods(const QModelIndex &sele
             return std::nullopt;
         }
     } catch (const DbError &e) {
-        showDbError(e.message());
+        reportDbError(m_dialogs, e);
         return std::nullopt;
     }
     return m_currentCategory;
@@ -136,7 +131,7 @@ void GoodsCatalog::searchBarcode(const QString &text)
     try {
         m_list.setBarcode(text);
     } catch (const DbError &e) {
-        showDbError(e.message());
+        reportDbError(m_dialogs, e);
     }
 }
 
@@ -145,7 +140,7 @@ void GoodsCatalog::searchKeyword(const QString &text)
     try {
         m_list.setKeywordFilter(text);
     } catch (const DbError &e) {
-        showDbError(e.message());
+        reportDbError(m_dialogs, e);
     }
 }
 
@@ -169,7 +164,7 @@ bool GoodsCatalog::deleteGoods(int row)
             return false;
         }
     } catch (const DbError &e) {
-        showDbError(e.message());
+        reportDbError(m_dialogs, e);
         return false;
     }
     if (!m_dialogs.question(code + QLatin1Char('\n') + name, QStringLiteral("询问：要删除此商品吗？")))
@@ -191,7 +186,7 @@ bool GoodsCatalog::deleteGoods(int row)
             tx.commit();
         }
     } catch (const DbError &e) {
-        showDbError(e.message());
+        reportDbError(m_dialogs, e);
         return false;
     }
     switch (outcome) {
@@ -220,7 +215,7 @@ bool GoodsCatalog::changeCategory(int row, const QString &categoryCode)
             changed = m_dm.ExecuteSQL(QStringLiteral("update spinfo set pbianhao = :pbianhao where bianhao = :bianhao"),
                                       {{QStringLiteral("pbianhao"), categoryCode}, {QStringLiteral("bianhao"), code}});
     } catch (const DbError &e) {
-        showDbError(e.message());
+        reportDbError(m_dialogs, e);
         return false;
     }
     if (changed == 0) {
@@ -244,7 +239,7 @@ std::optional<QString> GoodsCatalog::existingGoods(int row)
                    .isValid())
             return code;
     } catch (const DbError &e) {
-        showDbError(e.message());
+        reportDbError(m_dialogs, e);
         return std::nullopt;
     }
     goodsGone();
@@ -297,7 +292,7 @@ std::optional<GoodsRecord> GoodsCatalog::choose(int row)
         if (!code.isEmpty())
             goods = GoodsRecord::read(m_dm, code);
     } catch (const DbError &e) {
-        showDbError(e.message());
+        reportDbError(m_dialogs, e);
         return std::nullopt;
     }
     if (!goods) {

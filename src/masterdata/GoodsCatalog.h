@@ -131,7 +131,6 @@ public:
     bool hasRows() const;
 
 private:
-    void showDbError(const QString &message) const;
     // "该产品已经不存在！", then the list is read again.
     void goodsGone();
     // False after "没有数据" when the row is not in the list.

@@ -112,11 +112,6 @@ QString GoodsEditor::rateText(double value)
     return value < 0 && !m.isZero() ? QLatin1Char('(') + s + QLatin1Char(')') : s;
 }
 
-void GoodsEditor::showDbError(const QString &message) const
-{
-    m_dialogs.error(QStringLiteral("发生错误: ") + message);
-}
-
 // Rates are shown as ",0.00;(,0.00)"; an empty field is 0.
 std::optional<GoodsField> GoodsEditor::checkRates(const GoodsForm &form, Values &values) const
 {
@@ -250,7 +245,7 @@ GoodsEditor::SaveResult GoodsEditor::save(GoodsForm &form)
             }
         }
     } catch (const DbError &e) {
-        showDbError(e.message());
+        reportDbError(m_dialogs, e);
         return {false, GoodsField::None};
     }
     if (m_prices.firstRowWithoutPrice() >= 0) {
@@ -323,7 +318,7 @@ GoodsEditor::SaveResult GoodsEditor::save(GoodsForm &form)
             }
         }
     } catch (const DbError &e) {
-        showDbError(e.message());
+        reportDbError(m_dialogs, e);
         return {false, GoodsField::None};
     }
     switch (refusal) {
@@ -365,7 +360,7 @@ void GoodsEditor::discard()
             m_dm.ExecuteSQL(QStringLiteral("delete from chanpinpic where bianhao=:bianhao"), byCode);
         tx.commit();
     } catch (const DbError &e) {
-        showDbError(e.message());
+        reportDbError(m_dialogs, e);
     }
 }
 
@@ -394,7 +389,7 @@ void GoodsEditor::loadPictures()
     try {
         reloadStoredPictures();
     } catch (const DbError &e) {
-        showDbError(e.message());
+        reportDbError(m_dialogs, e);
     }
 }
 
@@ -465,7 +460,7 @@ bool GoodsEditor::savePicture()
             reloadStoredPictures();
         } catch (const DbError &e) {
             QFile::remove(target);
-            showDbError(e.message());
+            reportDbError(m_dialogs, e);
             return false;
         }
     }
@@ -494,7 +489,7 @@ bool GoodsEditor::deletePicture(int row)
                         {{QStringLiteral("id"), m_pictures.at(row).id}});
         reloadStoredPictures();
     } catch (const DbError &e) {
-        showDbError(e.message());
+        reportDbError(m_dialogs, e);
         return false;
     }
     return true;
@@ -521,7 +516,7 @@ void GoodsEditor::showPrices()
         else
             m_prices.startEmpty();
     } catch (const DbError &e) {
-        showDbError(e.message());
+        reportDbError(m_dialogs, e);
     }
 }
 

@@ -153,7 +153,6 @@ private:
     std::optional<GoodsField> convert(const GoodsForm &form, Values &values) const;
     bool barcodeTaken(const QString &barcode) const;
     QString uniquePictureName(const QString &fileName) const;
-    void showDbError(const QString &message) const;
     void reloadStoredPictures();
 
     TDM_frm &m_dm;

@@ -72,7 +72,7 @@ QString PartyRecords::previewCode() const
     try {
         return m_dm.NextCode(QStringLiteral("编号"), m_table.table, m_table.codePrefix);
     } catch (const DbError &e) {
-        showError(e.message());
+        reportDbError(m_dm.dialogs(), e);
         return QString();
     }
 }
@@ -100,7 +100,7 @@ std::optional<PartyForm> PartyRecords::openEdit(const QString &code) const
             m_dm.dialogs().warning(rowGoneText());
         return row;
     } catch (const DbError &e) {
-        showError(e.message());
+        reportDbError(m_dm.dialogs(), e);
         return std::nullopt;
     }
 }
@@ -181,7 +181,7 @@ PartySaveResult PartyRecords::saveNew(const PartyForm &typed, const QString &nam
         result.code = insertRow(form);
         tx.commit();
     } catch (const DbError &e) {
-        showError(e.message());
+        reportDbError(m_dm.dialogs(), e);
         return {};
     }
     result.saved = true;
@@ -205,7 +205,7 @@ PartySaveResult PartyRecords::saveEdit(const PartyForm &typed, const QString &na
             return refuse(rowGoneText(), PartyField::None);
         tx.commit();
     } catch (const DbError &e) {
-        showError(e.message());
+        reportDbError(m_dm.dialogs(), e);
         return {};
     }
     m_dm.dialogs().information(changedText());
@@ -240,7 +240,7 @@ PartyDeleteResult PartyRecords::deleteChecked(const QString &code, const QString
         deleteRow(code);
         tx.commit();
     } catch (const DbError &e) {
-        showError(e.message());
+        reportDbError(m_dm.dialogs(), e);
         return PartyDeleteResult::Failed;
     }
     m_dm.dialogs().information(deleteSucceededText());
@@ -253,11 +253,6 @@ PartySaveResult PartyRecords::refuse(const QString &text, PartyField focus) cons
     PartySaveResult r;
     r.focus = focus;
     return r;
-}
-
-void PartyRecords::showError(const QString &message) const
-{
-    m_dm.dialogs().error(QStringLiteral("发生错误: ") + message);
 }
 
 bool PartyRecords::confirmDeletion(const QString &code, const QString &name, const QString &caption) const

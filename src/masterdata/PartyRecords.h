@@ -147,7 +147,6 @@ protected:
 
     // The shared steps of "保存" with the messages of the caller.
     PartySaveResult refuse(const QString &text, PartyField focus = PartyField::Name) const;
-    void showError(const QString &message) const;
     // The question before a deletion: code, line break, name.
     bool confirmDeletion(const QString &code, const QString &name, const QString &caption) const;
     // The row is gone since the list was read (another copy of the program).

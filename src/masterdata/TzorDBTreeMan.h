@@ -161,7 +161,6 @@ public:
     bool deleteCategory(const QModelIndex &node);
 
 private:
-    void showFailure(const QString &message) const;
 
     const TDM_frm &m_dm;
     TzorDBTreeMan &m_tree;

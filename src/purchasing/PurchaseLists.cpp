@@ -295,7 +295,7 @@ PurchaseLists::Deletion PurchaseLists::deleteLine(std::optional<qint64> lineId) 
             tx.commit();
         }
     } catch (const DbError &e) {
-        dialogs.error(QStringLiteral("发生错误: ") + e.message());
+        reportDbError(dialogs, e);
         return Deletion::Failed;
     }
     if (gone) {

@@ -56,7 +56,7 @@ bool StaffPasswords::changeOwnPassword(const QString &newPassword)
             return false;
         }
     } catch (const DbError &e) {
-        m_dm.dialogs().error(QStringLiteral("发生错误: ") + e.message());
+        reportDbError(m_dm.dialogs(), e);
         return false;
     }
     m_dm.dialogs().information(QStringLiteral("修改成功。"));
@@ -117,7 +117,7 @@ bool StaffPasswords::assignPassword(const Staff *staff, const QString &category,
             return false;
         }
     } catch (const DbError &e) {
-        m_dm.dialogs().error(QStringLiteral("发生错误: ") + e.message());
+        reportDbError(m_dm.dialogs(), e);
         return false;
     }
     m_dm.dialogs().information(QStringLiteral("本次分配密码成功"));
@@ -178,7 +178,7 @@ bool StaffPasswords::changeStaffPassword(const Staff *staff, const QString &cate
             return false;
         }
     } catch (const DbError &e) {
-        m_dm.dialogs().error(QStringLiteral("发生错误: ") + e.message());
+        reportDbError(m_dm.dialogs(), e);
         return false;
     }
     m_dm.dialogs().information(typed.isEmpty() ? onlyCategoryChangedText() : QStringLiteral("本次修改密码成功"));
