@@ -3,11 +3,11 @@
 #include "data/CodeSeries.h"
 #include "data/DbError.h"
 #include "data/KeywordFilterModel.h"
+#include "data/PermissionCatalogue.h"
 #include "data/Schema.h"
 #include "data/SqlValues.h"
 #include "data/Transaction.h"
-#include "security/PermissionCatalogue.h"
-#include "security/UserRoles.h"
+#include "data/UserRoles.h"
 #include "util/Dialogs.h"
 
 #include <QDir>

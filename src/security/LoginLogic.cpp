@@ -2,8 +2,8 @@
 
 #include "data/DbError.h"
 #include "data/TDM_frm.h"
+#include "data/UserRoles.h"
 #include "security/PasswordHasher.h"
-#include "security/UserRoles.h"
 #include "util/Dialogs.h"
 
 #include <QSqlQuery>

@@ -2,7 +2,7 @@
 
 #include "data/DbError.h"
 #include "data/TDM_frm.h"
-#include "security/UserRoles.h"
+#include "data/UserRoles.h"
 #include "security/ui/StaffTable.h"
 #include "util/Dialogs.h"
 
