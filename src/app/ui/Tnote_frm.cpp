@@ -1,5 +1,7 @@
 #include "app/ui/Tnote_frm.h"
 
+#include "data/TDM_frm.h"
+
 #include <QApplication>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -14,9 +16,9 @@
 #include <QStatusBar>
 #include <QVBoxLayout>
 
-Tnote_frm::Tnote_frm(const QString &homeDir, Dialogs &dialogs, QWidget *parent)
+Tnote_frm::Tnote_frm(TDM_frm &dm, QWidget *parent)
     : QDialog(parent, Qt::Dialog | Qt::WindowMinMaxButtonsHint | Qt::WindowCloseButtonHint)
-    , m_notes(homeDir, dialogs)
+    , m_notes(dm.homeDir(), dm.dialogs())
 {
     setWindowTitle(tr("便签"));
     auto *layout = new QVBoxLayout(this);

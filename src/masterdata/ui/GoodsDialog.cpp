@@ -44,15 +44,15 @@ public:
 
 }
 
-GoodsDialog::GoodsDialog(TDM_frm &dm, Dialogs &dialogs, GoodsEditor::Mode mode, const QString &codeOrCategory,
+GoodsDialog::GoodsDialog(TDM_frm &dm, GoodsEditor::Mode mode, const QString &codeOrCategory,
                          QWidget *parent)
     : QDialog(parent)
 {
     try {
-        m_editor = mode == GoodsEditor::Mode::New ? GoodsEditor::forNew(dm, dialogs, codeOrCategory)
-                                                   : GoodsEditor::forEdit(dm, dialogs, codeOrCategory);
+        m_editor = mode == GoodsEditor::Mode::New ? GoodsEditor::forNew(dm, dm.dialogs(), codeOrCategory)
+                                                   : GoodsEditor::forEdit(dm, dm.dialogs(), codeOrCategory);
     } catch (const DbError &e) {
-        dialogs.error(QStringLiteral("发生错误: ") + e.message());
+        dm.dialogs().error(QStringLiteral("发生错误: ") + e.message());
     }
     buildLayout(mode);
     if (m_editor) {

@@ -51,15 +51,15 @@ QList<GridColumn> goodsColumns()
 
 }
 
-Tchanpin_frm::Tchanpin_frm(TDM_frm &dm, Dialogs &dialogs, QWidget *parent)
-    : Tchanpin_frm(dm, dialogs, GoodsPurpose::Catalogue, nullptr, parent)
+Tchanpin_frm::Tchanpin_frm(TDM_frm &dm, QWidget *parent)
+    : Tchanpin_frm(dm, GoodsPurpose::Catalogue, nullptr, parent)
 {
 }
 
-Tchanpin_frm::Tchanpin_frm(TDM_frm &dm, Dialogs &dialogs, GoodsPurpose purpose, GoodsChosenHandler onChosen,
+Tchanpin_frm::Tchanpin_frm(TDM_frm &dm, GoodsPurpose purpose, GoodsChosenHandler onChosen,
                            QWidget *parent)
     : QDialog(parent)
-    , m_catalog(dm, dialogs, purpose)
+    , m_catalog(dm, dm.dialogs(), purpose)
     , m_onChosen(std::move(onChosen))
 {
     setWindowTitle(tr("产品"));
@@ -75,11 +75,11 @@ Tchanpin_frm::Tchanpin_frm(TDM_frm &dm, Dialogs &dialogs, GoodsPurpose purpose, 
 
 Tchanpin_frm::~Tchanpin_frm() = default;
 
-std::optional<GoodsRecord> Tchanpin_frm::chooseGoods(TDM_frm &dm, Dialogs &dialogs, GoodsPurpose purpose,
+std::optional<GoodsRecord> Tchanpin_frm::chooseGoods(TDM_frm &dm, GoodsPurpose purpose,
                                                      QWidget *parent)
 {
     std::optional<GoodsRecord> chosen;
-    Tchanpin_frm chooser(dm, dialogs, purpose,
+    Tchanpin_frm chooser(dm, purpose,
                          [&chosen](const GoodsRecord &goods) {
                              chosen = goods;
                              return AfterChoice::CloseChooser;
@@ -372,7 +372,7 @@ void Tchanpin_frm::addGoods()
     const std::optional<QString> category = m_catalog.categoryForNewGoods(m_tree->selectedNode());
     if (!category)
         return;
-    Tnew_cp_frm dialog(m_catalog.dm(), m_catalog.dialogs(), *category, this);
+    Tnew_cp_frm dialog(m_catalog.dm(), *category, this);
     if (!dialog.isReady())
         return;
     if (dialog.exec() == QDialog::Accepted)
@@ -384,7 +384,7 @@ void Tchanpin_frm::editGoods()
     const std::optional<QString> code = m_catalog.existingGoods(currentRow());
     if (!code)
         return;
-    Tedit_cp_frm dialog(m_catalog.dm(), m_catalog.dialogs(), *code, this);
+    Tedit_cp_frm dialog(m_catalog.dm(), *code, this);
     if (!dialog.isReady())
         return;
     if (dialog.exec() == QDialog::Accepted)
@@ -431,7 +431,7 @@ void Tchanpin_frm::showSalesHistory()
     const std::optional<PriceHistory> history = m_catalog.salesPriceHistory(currentRow());
     if (!history)
         return;
-    Tlishijiage_frm window(m_catalog.dm(), m_catalog.dialogs(), *history, this);
+    Tlishijiage_frm window(m_catalog.dm(), *history, this);
     window.exec();
 }
 
@@ -440,7 +440,7 @@ void Tchanpin_frm::showPurchaseHistory()
     const std::optional<PriceHistory> history = m_catalog.purchasePriceHistory(currentRow());
     if (!history)
         return;
-    Tlishijiage_frm window(m_catalog.dm(), m_catalog.dialogs(), *history, this);
+    Tlishijiage_frm window(m_catalog.dm(), *history, this);
     window.exec();
 }
 

@@ -37,7 +37,7 @@ protected:
 
 }
 
-Tlishijiage_frm::Tlishijiage_frm(TDM_frm &dm, Dialogs &dialogs, const PriceHistory &history, QWidget *parent)
+Tlishijiage_frm::Tlishijiage_frm(TDM_frm &dm, const PriceHistory &history, QWidget *parent)
     : QDialog(parent)
     , m_view(new QTableView(this))
 {
@@ -75,7 +75,7 @@ Tlishijiage_frm::Tlishijiage_frm(TDM_frm &dm, Dialogs &dialogs, const PriceHisto
         m_view->setItemDelegateForColumn(1, new PriceColumnDelegate(m_view));
         m_view->setColumnWidth(0, 140);
     } catch (const DbError &e) {
-        dialogs.error(QStringLiteral("发生错误: ") + e.message());
+        dm.dialogs().error(QStringLiteral("发生错误: ") + e.message());
     }
 }
 

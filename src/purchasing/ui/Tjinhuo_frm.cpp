@@ -71,9 +71,9 @@ private:
     mutable QPointer<QWidget> m_open;
 };
 
-Tjinhuo_frm::Tjinhuo_frm(TDM_frm &dm, Dialogs &dialogs, QWidget *parent)
+Tjinhuo_frm::Tjinhuo_frm(TDM_frm &dm, QWidget *parent)
     : QDialog(parent)
-    , m_doc(dm, dialogs)
+    , m_doc(dm, dm.dialogs())
 {
     setWindowTitle(tr("产品进货："));
     setWindowFlag(Qt::WindowContextHelpButtonHint, false);

@@ -192,8 +192,8 @@ void Tkucun_frm::purchase()
 {
     if (!m_query.mayPurchase(m_grid->rowCount() == 0))
         return;
-    Tjinhuo_frm screen(m_dm, m_dm.dialogs(), this);
-    connectGoodsChooser(screen, m_dm, m_dm.dialogs());
+    Tjinhuo_frm screen(m_dm, this);
+    connectGoodsChooser(screen, m_dm);
     screen.exec();
 }
 
@@ -201,8 +201,8 @@ void Tkucun_frm::returnGoods()
 {
     if (!m_query.mayReturn(m_grid->rowCount() == 0))
         return;
-    Ttuihuo_frm screen(m_dm, m_dm.dialogs(), this);
-    connectGoodsChooser(screen, m_dm, m_dm.dialogs());
+    Ttuihuo_frm screen(m_dm, this);
+    connectGoodsChooser(screen, m_dm);
     const QString goods = currentGoods();
     if (!goods.isEmpty())
         screen.presetGoods(goods);
