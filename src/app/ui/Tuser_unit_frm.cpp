@@ -1,9 +1,10 @@
 #include "app/ui/Tuser_unit_frm.h"
 
-#include "app/ui/EnterMovesFocus.h"
 #include "data/DbError.h"
 #include "data/TDM_frm.h"
 #include "util/Dialogs.h"
+#include "widgets/EnterMovesFocus.h"
+#include "widgets/ScreenParts.h"
 
 #include <QFormLayout>
 #include <QHBoxLayout>
@@ -44,9 +45,8 @@ Tuser_unit_frm::Tuser_unit_frm(TDM_frm &dm, QWidget *parent)
     auto *buttons = new QHBoxLayout;
     buttons->addStretch();
     auto *ok = new QPushButton(tr("确定(&Y)"), this);
-    auto *cancel = new QPushButton(tr("取消(&C)"), this);
+    QPushButton *cancel = ScreenParts::button(tr("取消(&C)"), this);
     ok->setDefault(true);
-    cancel->setAutoDefault(false);
     buttons->addWidget(ok);
     buttons->addWidget(cancel);
     layout->addLayout(buttons);

@@ -5,8 +5,9 @@
 #include "masterdata/GoodsCatalog.h"
 #include "masterdata/ui/Tlook_pic_frm.h"
 #include "util/Dialogs.h"
-#include "widgets/LineGridView.h"
 #include "widgets/AmountEdit.h"
+#include "widgets/LineGridView.h"
+#include "widgets/ScreenParts.h"
 
 #include <QAbstractItemView>
 #include <QComboBox>
@@ -238,14 +239,10 @@ void GoodsDialog::buildLayout(GoodsEditor::Mode mode)
     connect(postPrice, &QPushButton::clicked, this, &GoodsDialog::postPriceRow);
 
     // --- buttons and status bar
-    m_save = new QPushButton(tr("保存"), this);
-    auto *discard = new QPushButton(tr("放弃"), this);
-    for (QPushButton *b : {m_save, discard})
-        b->setAutoDefault(false);
     auto *bottomRow = new QHBoxLayout;
     bottomRow->addStretch(1);
-    bottomRow->addWidget(m_save);
-    bottomRow->addWidget(discard);
+    m_save = ScreenParts::button(tr("保存"), this, bottomRow);
+    QPushButton *discard = ScreenParts::button(tr("放弃"), this, bottomRow);
     outer->addLayout(bottomRow);
     auto *status = new QStatusBar(this);
     status->setSizeGripEnabled(false);

@@ -5,9 +5,9 @@
 #include "data/TDM_frm.h"
 #include "util/Dialogs.h"
 #include "widgets/DataGrid.h"
+#include "widgets/EmptyListDoubleClick.h"
 #include "widgets/ScreenParts.h"
 
-#include <QEvent>
 #include <QFrame>
 #include <QGuiApplication>
 #include <QHBoxLayout>
@@ -19,33 +19,6 @@
 #include <QSqlQueryModel>
 #include <QTableView>
 #include <QVBoxLayout>
-
-namespace {
-
-// A double-click below the last row (or on an empty list) reaches no row;
-// the list screens answer an empty list with "没有数据".
-class EmptyListDoubleClick : public QObject
-{
-public:
-    EmptyListDoubleClick(DataGrid *grid, std::function<void()> onEmpty)
-        : QObject(grid), m_grid(grid), m_onEmpty(std::move(onEmpty)) {}
-
-protected:
-    bool eventFilter(QObject *watched, QEvent *event) override
-    {
-        if (event->type() == QEvent::MouseButtonDblClick && m_grid->rowCount() == 0) {
-            m_onEmpty();
-            return true;
-        }
-        return QObject::eventFilter(watched, event);
-    }
-
-private:
-    DataGrid *m_grid;
-    std::function<void()> m_onEmpty;
-};
-
-}
 
 PartyListScreen::PartyListScreen(const QString &title, const QString &heading, QWidget *parent)
     : QDialog(parent)
@@ -87,7 +60,7 @@ PartyListScreen::PartyListScreen(const QString &title, const QString &heading, Q
         if (!m_menu->isEmpty())
             m_menu->popup(view->viewport()->mapToGlobal(pos));
     });
-    view->viewport()->installEventFilter(new EmptyListDoubleClick(m_grid, [this] { rowActivated(); }));
+    onEmptyListDoubleClick(m_grid, [this] { rowActivated(); });
     connect(m_grid, &DataGrid::rowActivated, this, [this] { rowActivated(); });
     connect(m_search, &QLineEdit::returnPressed, this, &PartyListScreen::applySearch);
 }

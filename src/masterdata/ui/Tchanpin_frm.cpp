@@ -1,6 +1,7 @@
 #include "masterdata/ui/Tchanpin_frm.h"
 
 #include "data/DbError.h"
+#include "data/ExportGrid.h"
 #include "data/TDM_frm.h"
 #include "masterdata/TzorDBTreeMan.h"
 #include "masterdata/ui/CategoryTreeMenu.h"
@@ -10,10 +11,10 @@
 #include "masterdata/ui/Tnew_cp_frm.h"
 #include "masterdata/ui/TzorDBTreeView.h"
 #include "util/Dialogs.h"
-#include "data/ExportGrid.h"
 #include "widgets/DataGrid.h"
 #include "widgets/EmptyListDoubleClick.h"
 #include "widgets/GridActions.h"
+#include "widgets/ScreenParts.h"
 
 #include <QAction>
 #include <QHeaderView>
@@ -96,29 +97,15 @@ void Tchanpin_frm::build()
     outer->setContentsMargins(0, 0, 0, 0);
     outer->setSpacing(0);
 
-    m_header = new QLabel(isChooser() ? tr("选择产品") : tr("产品资料管理"), this);
-    QFont big = m_header->font();
-    big.setBold(true);
-    big.setPointSizeF(big.pointSizeF() * 1.5);
-    m_header->setFont(big);
-    m_header->setContentsMargins(12, 8, 12, 8);
+    m_header = ScreenParts::heading(isChooser() ? tr("选择产品") : tr("产品资料管理"), this);
     m_header->setAlignment(isChooser() ? Qt::AlignCenter : (Qt::AlignLeft | Qt::AlignVCenter));
-    m_header->setAutoFillBackground(true);
-    QPalette headerPalette = m_header->palette();
-    headerPalette.setColor(QPalette::Window, QColor(0xdd, 0xe8, 0xf6));
-    m_header->setPalette(headerPalette);
     outer->addWidget(m_header);
 
     // --- toolbar
     m_toolBar = new QWidget(this);
     auto *tools = new QHBoxLayout(m_toolBar);
     tools->setContentsMargins(8, 4, 8, 4);
-    auto button = [this, tools](const QString &text) {
-        auto *b = new QPushButton(text, m_toolBar);
-        b->setAutoDefault(false);
-        tools->addWidget(b);
-        return b;
-    };
+    auto button = [this, tools](const QString &text) { return ScreenParts::button(text, m_toolBar, tools); };
     QPushButton *add = button(tr("  新增  "));
     QPushButton *edit = button(tr("  修改  "));
     edit->setToolTip(tr("点击鼠标右键操作其他"));

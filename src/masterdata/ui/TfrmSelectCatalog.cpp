@@ -5,6 +5,7 @@
 #include "masterdata/TzorDBTreeMan.h"
 #include "masterdata/ui/TzorDBTreeView.h"
 #include "util/Dialogs.h"
+#include "widgets/ScreenParts.h"
 
 #include <QDialogButtonBox>
 #include <QLabel>
@@ -32,11 +33,7 @@ TfrmSelectCatalog::TfrmSelectCatalog(TDM_frm &dm, const QString &keyField, const
     setWindowTitle(tr("编辑类别"));
     m_tree->setObjectName(QStringLiteral("tvCatalog"));
 
-    auto *header = new QLabel(tr("选择类别"), this);
-    QFont big = header->font();
-    big.setBold(true);
-    big.setPointSizeF(big.pointSizeF() * 1.3);
-    header->setFont(big);
+    QLabel *header = ScreenParts::heading(tr("选择类别"), this, 1.3);
     auto *hint = new QLabel(tr("选择一个类别并按确定返回>>>"), this);
 
     auto *cancel = new QPushButton(tr("取消(&C)"), this);

@@ -4,6 +4,7 @@
 #include "data/TDM_frm.h"
 #include "util/Dialogs.h"
 #include "util/Money.h"
+#include "widgets/ScreenParts.h"
 
 #include <QHeaderView>
 #include <QLabel>
@@ -42,11 +43,7 @@ Tlishijiage_frm::Tlishijiage_frm(TDM_frm &dm, const PriceHistory &history, QWidg
     , m_view(new QTableView(this))
 {
     setWindowTitle(history.title);
-    auto *header = new QLabel(history.title, this);
-    QFont big = header->font();
-    big.setBold(true);
-    big.setPointSizeF(big.pointSizeF() * 1.3);
-    header->setFont(big);
+    QLabel *header = ScreenParts::heading(history.title, this, 1.3);
     header->setAlignment(Qt::AlignCenter);
 
     m_view->verticalHeader()->hide();
@@ -54,8 +51,7 @@ Tlishijiage_frm::Tlishijiage_frm(TDM_frm &dm, const PriceHistory &history, QWidg
     m_view->setTabKeyNavigation(false);
     m_view->setSelectionBehavior(QAbstractItemView::SelectRows);
     m_view->horizontalHeader()->setStretchLastSection(true);
-    auto *close = new QPushButton(tr("关闭"), this);
-    close->setAutoDefault(false);
+    QPushButton *close = ScreenParts::button(tr("关闭"), this);
     connect(close, &QPushButton::clicked, this, &QDialog::accept);
 
     auto *layout = new QVBoxLayout(this);

@@ -3,6 +3,7 @@
 #include "data/DbError.h"
 #include "data/TDM_frm.h"
 #include "util/Dialogs.h"
+#include "widgets/ScreenParts.h"
 
 #include <QApplication>
 #include <QHBoxLayout>
@@ -35,11 +36,7 @@ TfrmJCPromiseManager::TfrmJCPromiseManager(PermissionEditor &editor, Dialogs &di
 {
     setWindowTitle(m_editor.caption());
     auto *layout = new QVBoxLayout(this);
-    auto *heading = new QLabel(PermissionEditor::heading(), this);
-    QFont f = heading->font();
-    f.setBold(true);
-    f.setPointSizeF(f.pointSizeF() * 1.25);
-    heading->setFont(f);
+    QLabel *heading = ScreenParts::heading(PermissionEditor::heading(), this, 1.25);
     heading->setStyleSheet(QStringLiteral("QLabel { background: #2f5d8a; color: white; padding: 6px; }"));
     layout->addWidget(heading);
 

@@ -1,6 +1,7 @@
 #include "security/ui/Tpass_frm.h"
 
 #include "data/DbError.h"
+#include "widgets/ScreenParts.h"
 
 #include <QCheckBox>
 #include <QCloseEvent>
@@ -77,9 +78,7 @@ Tpass_frm::Tpass_frm(LoginLogic &logic, const QImage &picture, QWidget *parent)
     ok->setDefault(true);
     buttons->addWidget(ok);
     const bool startUp = m_logic.mode() == LoginLogic::Mode::StartUp;
-    auto *leave = new QPushButton(startUp ? tr("退出") : tr("返回"), this);
-    leave->setAutoDefault(false);
-    buttons->addWidget(leave);
+    QPushButton *leave = ScreenParts::button(startUp ? tr("退出") : tr("返回"), this, buttons);
     layout->addLayout(buttons);
 
     connect(ok, &QPushButton::clicked, this, &Tpass_frm::confirm);
