@@ -114,3 +114,8 @@ PartyDeleteResult CustomerRecords::deleteCustomer(const QString &code, const QSt
     }
     return deleteChecked(code, name, deleteCaption(), inUseText(), [this](const QString &c) { return hasSales(c); });
 }
+
+std::unique_ptr<QSqlQueryModel> CustomerRecords::openChooserListOrReport() const
+{
+    return readOrReport(dm().dialogs(), [this] { return openChooserList(); }).value_or(nullptr);
+}

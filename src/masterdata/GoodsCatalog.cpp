@@ -57,6 +57,35 @@ GoodsCatalog::GoodsCatalog(TDM_frm &dm, Dialogs &dialogs, GoodsPurpose purpose)
 {
 }
 
+bool GoodsCatalog::prepareSearchStep()
+{
+    try {
+        return m_list.prepareSearchStep();
+    } catch (const DbError &) {
+        return true;
+    }
+}
+
+int GoodsCatalog::rowOfCode(const QString &code) const
+{
+    try {
+        return m_list.rowOfCode(code);
+    } catch (const DbError &) {
+        return -1;
+    }
+}
+
+std::unique_ptr<QSqlQueryModel> openPriceHistory(const TDM_frm &dm, const PriceHistory &history)
+{
+    return readOrReport(dm.dialogs(), [&] {
+               std::unique_ptr<QSqlQueryModel> rows = dm.OpenDataSet(history.sql, history.params);
+               while (rows->canFetchMore())
+                   rows->fetchMore();
+               return rows;
+           })
+        .value_or(nullptr);
+}
+
 bool GoodsCatalog::refresh()
 {
     try {

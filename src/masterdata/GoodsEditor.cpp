@@ -58,6 +58,15 @@ std::unique_ptr<GoodsEditor> GoodsEditor::forNew(TDM_frm &dm, Dialogs &dialogs, 
     return e;
 }
 
+std::unique_ptr<GoodsEditor> GoodsEditor::openOrReport(TDM_frm &dm, Dialogs &dialogs, Mode mode,
+                                                       const QString &codeOrCategory)
+{
+    return readOrReport(dialogs, [&] {
+               return mode == Mode::New ? forNew(dm, dialogs, codeOrCategory) : forEdit(dm, dialogs, codeOrCategory);
+           })
+        .value_or(nullptr);
+}
+
 std::unique_ptr<GoodsEditor> GoodsEditor::forEdit(TDM_frm &dm, Dialogs &dialogs, const QString &code)
 {
     std::unique_ptr<GoodsEditor> e(new GoodsEditor(dm, dialogs, Mode::Edit));

@@ -81,6 +81,10 @@ public:
     // The goods `code` read afresh; an unknown code gives a blank form.
     // Throws DbError.
     static std::unique_ptr<GoodsEditor> forEdit(TDM_frm &dm, Dialogs &dialogs, const QString &code);
+    // forNew or forEdit for the goods dialog: null after "发生错误: …" was
+    // shown.
+    static std::unique_ptr<GoodsEditor> openOrReport(TDM_frm &dm, Dialogs &dialogs, Mode mode,
+                                                     const QString &codeOrCategory);
     ~GoodsEditor();
 
     Mode mode() const { return m_mode; }

@@ -67,6 +67,11 @@ std::unique_ptr<QSqlQueryModel> PartyRecords::openList() const
     return m_dm.OpenDataSet(listSql());
 }
 
+std::unique_ptr<QSqlQueryModel> PartyRecords::openListOrReport() const
+{
+    return readOrReport(m_dm.dialogs(), [this] { return openList(); }).value_or(nullptr);
+}
+
 QString PartyRecords::previewCode() const
 {
     try {

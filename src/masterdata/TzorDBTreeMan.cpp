@@ -56,6 +56,11 @@ std::unique_ptr<QSqlQueryModel> TzorDBTreeMan::openRows(const TDM_frm &dm, const
     return rows;
 }
 
+std::unique_ptr<QSqlQueryModel> TzorDBTreeMan::openRowsOrReport(const TDM_frm &dm, const QString &sql)
+{
+    return readOrReport(dm.dialogs(), [&] { return openRows(dm, sql); }).value_or(nullptr);
+}
+
 QSqlQueryModel *TzorDBTreeMan::DataSet() const
 {
     return m_dataSet;

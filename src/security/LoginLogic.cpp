@@ -22,12 +22,16 @@ LoginLogic::LoginLogic(TDM_frm &dm, Mode mode)
 
 QStringList LoginLogic::userNames() const
 {
-    QSqlQuery q = m_dm.OpenQuery(QStringLiteral(
-        "select zyinfo.[姓名] from users, zyinfo where zyinfo.[编号] = users.bianhao"
-        " group by zyinfo.[姓名] order by min(zyinfo.ID)"));
     QStringList names;
-    while (q.next())
-        names << q.value(0).toString();
+    try {
+        QSqlQuery q = m_dm.OpenQuery(QStringLiteral(
+            "select zyinfo.[姓名] from users, zyinfo where zyinfo.[编号] = users.bianhao"
+            " group by zyinfo.[姓名] order by min(zyinfo.ID)"));
+        while (q.next())
+            names << q.value(0).toString();
+    } catch (const DbError &) {
+        return {};
+    }
     return names;
 }
 

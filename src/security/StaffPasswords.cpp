@@ -184,3 +184,18 @@ bool StaffPasswords::changeStaffPassword(const Staff *staff, const QString &cate
     m_dm.dialogs().information(typed.isEmpty() ? onlyCategoryChangedText() : QStringLiteral("本次修改密码成功"));
     return true;
 }
+
+QList<StaffPasswords::Staff> StaffPasswords::staffWithoutLoginOrReport() const
+{
+    return readOrReport(m_dm.dialogs(), [this] { return staffWithoutLogin(); }).value_or(QList<Staff>());
+}
+
+QList<StaffPasswords::Staff> StaffPasswords::staffWithLoginOrReport() const
+{
+    return readOrReport(m_dm.dialogs(), [this] { return staffWithLogin(); }).value_or(QList<Staff>());
+}
+
+std::optional<QFuture<QString>> StaffPasswords::passwordStateOrReport(const Staff &staff) const
+{
+    return readOrReport(m_dm.dialogs(), [&] { return passwordState(staff); });
+}

@@ -1,6 +1,5 @@
 #include "app/ui/Tuser_unit_frm.h"
 
-#include "data/DbError.h"
 #include "data/TDM_frm.h"
 #include "util/Dialogs.h"
 #include "widgets/EnterMovesFocus.h"
@@ -53,11 +52,7 @@ Tuser_unit_frm::Tuser_unit_frm(TDM_frm &dm, QWidget *parent)
     connect(ok, &QPushButton::clicked, this, &Tuser_unit_frm::confirm);
     connect(cancel, &QPushButton::clicked, this, &QDialog::reject);
 
-    try {
-        m_info.load();
-    } catch (const DbError &e) {
-        dm.dialogs().error(QStringLiteral("发生错误: ") + e.message());
-    }
+    m_info.load();
     const CompanyInfo::Values &v = m_info.values();
     m_name->setText(v.name);
     m_address->setText(v.address);

@@ -1,6 +1,5 @@
 #include "masterdata/ui/GoodsDialog.h"
 
-#include "data/DbError.h"
 #include "data/TDM_frm.h"
 #include "masterdata/GoodsCatalog.h"
 #include "masterdata/ui/Tlook_pic_frm.h"
@@ -49,12 +48,7 @@ GoodsDialog::GoodsDialog(TDM_frm &dm, GoodsEditor::Mode mode, const QString &cod
                          QWidget *parent)
     : QDialog(parent)
 {
-    try {
-        m_editor = mode == GoodsEditor::Mode::New ? GoodsEditor::forNew(dm, dm.dialogs(), codeOrCategory)
-                                                   : GoodsEditor::forEdit(dm, dm.dialogs(), codeOrCategory);
-    } catch (const DbError &e) {
-        dm.dialogs().error(QStringLiteral("发生错误: ") + e.message());
-    }
+    m_editor = GoodsEditor::openOrReport(dm, dm.dialogs(), mode, codeOrCategory);
     buildLayout(mode);
     if (m_editor) {
         fill(m_editor->initialForm());

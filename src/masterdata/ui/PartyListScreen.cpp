@@ -1,6 +1,5 @@
 #include "masterdata/ui/PartyListScreen.h"
 
-#include "data/DbError.h"
 #include "data/GridModel.h"
 #include "data/TDM_frm.h"
 #include "util/Dialogs.h"
@@ -108,7 +107,7 @@ void PartyListScreen::addFilterBarActions()
 
 std::unique_ptr<QSqlQueryModel> PartyListScreen::openRows()
 {
-    return records().openList();
+    return records().openListOrReport();
 }
 
 QString PartyListScreen::currentCode() const
@@ -124,13 +123,12 @@ QString PartyListScreen::currentName() const
 void PartyListScreen::requery(const QString &keepCode)
 {
     const QString code = keepCode.isEmpty() ? currentCode() : keepCode;
-    try {
-        m_grid->setSourceModel(openRows());
-    } catch (const DbError &e) {
-        records().dm().dialogs().error(QStringLiteral("发生错误: ") + e.message());
+    std::unique_ptr<QSqlQueryModel> rows = openRows();
+    if (!rows) {
         m_grid->setSourceModel(std::make_unique<QSqlQueryModel>());
         return;
     }
+    m_grid->setSourceModel(std::move(rows));
     // The whole register is small: read it at once so search and footers see every row.
     m_grid->model().fetchAll();
     const QString codeField = records().table().columns.at(0).column;

@@ -1,6 +1,5 @@
 #include "masterdata/ui/Tchanpin_frm.h"
 
-#include "data/DbError.h"
 #include "data/ExportGrid.h"
 #include "data/TDM_frm.h"
 #include "masterdata/TzorDBTreeMan.h"
@@ -230,13 +229,10 @@ void Tchanpin_frm::build()
 
 void Tchanpin_frm::openTree()
 {
-    try {
-        m_treeRows = TzorDBTreeMan::openRows(m_catalog.dm(), QStringLiteral("select * from sptype order by ParentID"));
+    m_treeRows = TzorDBTreeMan::openRowsOrReport(m_catalog.dm(), QStringLiteral("select * from sptype order by ParentID"));
+    if (m_treeRows)
         m_tree->OpenTree(m_treeRows.get(), QStringLiteral("CataID"), tr("全部产品"), true, QStringLiteral("CataName"),
                          QStringLiteral("ParentID"));
-    } catch (const DbError &e) {
-        m_catalog.dialogs().error(QStringLiteral("发生错误: ") + e.message());
-    }
 }
 
 void Tchanpin_frm::done(int result)
@@ -260,13 +256,8 @@ void Tchanpin_frm::prepareSearchWhenIdle()
         m_idleWork = new QTimer(this);
         m_idleWork->setInterval(0);
         connect(m_idleWork, &QTimer::timeout, this, [this] {
-            try {
-                if (m_catalog.list().prepareSearchStep())
-                    m_idleWork->stop();
-            } catch (const DbError &) {
-                // The first search reads the rows itself and reports the failure.
+            if (m_catalog.prepareSearchStep())
                 m_idleWork->stop();
-            }
         });
     }
     if (m_catalog.list().isSearchPrepared() || m_idleWork->isActive())
@@ -315,13 +306,9 @@ void Tchanpin_frm::refreshKeeping(const QString &code)
     m_catalog.refresh();
     if (code.isEmpty())
         return;
-    try {
-        const int row = m_catalog.list().rowOfCode(code);
-        if (row >= 0)
-            setCurrentRow(row);
-    } catch (const DbError &) {
-        // The position is a convenience; the list itself is shown.
-    }
+    const int row = m_catalog.rowOfCode(code);
+    if (row >= 0)
+        setCurrentRow(row);
 }
 
 bool Tchanpin_frm::eventFilter(QObject *watched, QEvent *event)

@@ -1,6 +1,5 @@
 #include "masterdata/ui/TfrmSelectCatalog.h"
 
-#include "data/DbError.h"
 #include "data/TDM_frm.h"
 #include "masterdata/TzorDBTreeMan.h"
 #include "masterdata/ui/TzorDBTreeView.h"
@@ -56,13 +55,11 @@ TfrmSelectCatalog::TfrmSelectCatalog(TDM_frm &dm, const QString &keyField, const
     connect(m_tree, &TzorDBTreeView::nodeChanged, this,
             [this] { m_ok->setEnabled(TzorDBTreeMan::treeData(m_tree->selectedNode()).has_value()); });
 
-    try {
-        m_rows = TzorDBTreeMan::openRows(dm, QStringLiteral(" SELECT * FROM %1 ").arg(quotedTable(table)));
+    m_rows = TzorDBTreeMan::openRowsOrReport(dm, QStringLiteral(" SELECT * FROM %1 ").arg(quotedTable(table)));
+    if (m_rows) {
         m_tree->OpenTree(m_rows.get(), keyField, QString(), false, nameField, parentField);
         m_tree->expandAll();
         m_loaded = true;
-    } catch (const DbError &e) {
-        dm.dialogs().error(QStringLiteral("发生错误: ") + e.message());
     }
 }
 

@@ -1,6 +1,5 @@
 #include "masterdata/ui/Tlishijiage_frm.h"
 
-#include "data/DbError.h"
 #include "data/TDM_frm.h"
 #include "util/Dialogs.h"
 #include "util/Money.h"
@@ -63,15 +62,11 @@ Tlishijiage_frm::Tlishijiage_frm(TDM_frm &dm, const PriceHistory &history, QWidg
     layout->addLayout(buttons);
     resize(360, 420);
 
-    try {
-        m_rows = dm.OpenDataSet(history.sql, history.params);
-        while (m_rows->canFetchMore())
-            m_rows->fetchMore();
+    m_rows = openPriceHistory(dm, history);
+    if (m_rows) {
         m_view->setModel(m_rows.get());
         m_view->setItemDelegateForColumn(1, new PriceColumnDelegate(m_view));
         m_view->setColumnWidth(0, 140);
-    } catch (const DbError &e) {
-        dm.dialogs().error(QStringLiteral("发生错误: ") + e.message());
     }
 }
 

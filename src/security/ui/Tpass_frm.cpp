@@ -1,6 +1,5 @@
 #include "security/ui/Tpass_frm.h"
 
-#include "data/DbError.h"
 #include "widgets/ScreenParts.h"
 
 #include <QCheckBox>
@@ -105,11 +104,7 @@ void Tpass_frm::showEvent(QShowEvent *event)
         return;
     m_logic.reset();
     m_user->clear();
-    try {
-        m_user->addItems(m_logic.userNames());
-    } catch (const DbError &) {
-        // The list only helps typing; the login itself reports the error.
-    }
+    m_user->addItems(m_logic.userNames());
     // No current entry, so that Down starts at the first name.
     m_user->setCurrentIndex(-1);
     m_user->setEditText(QString());
