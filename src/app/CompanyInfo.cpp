@@ -7,10 +7,7 @@
 
 #include <QSqlQuery>
 
-CompanyInfo::CompanyInfo(TDM_frm &dm)
-    : m_dm(dm)
-{
-}
+CompanyInfo::CompanyInfo(TDM_frm &dm) : m_dm(dm) {}
 
 bool CompanyInfo::load()
 {

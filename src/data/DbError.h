@@ -17,10 +17,7 @@ class QSqlError;
 class DbError : public std::runtime_error
 {
 public:
-    explicit DbError(const QString &message)
-        : std::runtime_error(message.toStdString())
-        , m_message(message)
-    {}
+    explicit DbError(const QString &message) : std::runtime_error(message.toStdString()), m_message(message) {}
     // The engine's own text of a failed statement, else the driver's.
     explicit DbError(const QSqlError &error);
     const QString &message() const { return m_message; }
@@ -31,14 +28,17 @@ private:
 
 // "发生错误: " and the engine's text: what the user reads when a statement fails.
 QString dbErrorText(const QString &message);
-inline QString dbErrorText(const DbError &e) { return dbErrorText(e.message()); }
+inline QString dbErrorText(const DbError &e)
+{
+    return dbErrorText(e.message());
+}
 
 // Shows dbErrorText(e) as an error.
 void reportDbError(Dialogs &dialogs, const DbError &e);
 
 // For the logic method of a user action: the result of `read`, or nullopt
 // after a DbError it threw was reported with reportDbError.
-template <typename Read>
+template<typename Read>
 auto readOrReport(Dialogs &dialogs, Read &&read) -> std::optional<std::invoke_result_t<Read &>>
 {
     try {
@@ -50,7 +50,7 @@ auto readOrReport(Dialogs &dialogs, Read &&read) -> std::optional<std::invoke_re
 }
 
 // The same for an action without a result: false after a reported DbError.
-template <typename Act>
+template<typename Act>
 bool runOrReport(Dialogs &dialogs, Act &&act)
 {
     try {

@@ -163,7 +163,6 @@ public:
     bool deleteCategory(const QModelIndex &node);
 
 private:
-
     const TDM_frm &m_dm;
     TzorDBTreeMan &m_tree;
 };

@@ -35,16 +35,26 @@ private:
         const DateRange all = DateRange::allData(QDate(2024, 3, 31));
         const PurchaseLists purchases(dm, MovementKind::Purchase);
         switch (read) {
-        case Summary: return purchases.openSummary(all).has_value();
-        case SummaryTop: return purchases.openSummaryTop(all) != nullptr;
-        case Lines: return purchases.openLines(all).has_value();
-        case GoodsLines: return purchases.openGoodsLines(QStringLiteral("CP000001"), all).has_value();
-        case CountedGoods: return purchases.findCountedGoods(QStringLiteral("6901")).has_value();
-        case ActualList: return ActualPurchases(dm).openList(all).has_value();
-        case ActualTop: return ActualPurchases(dm).openTop(all) != nullptr;
-        case Stock: return StockQuery(dm).openWithTotals().has_value();
-        case Alarms: return StockAlarms(dm, StockAlarms::Limit::Lower).openOrReport() != nullptr;
-        case Expiring: return ShelfLife(dm).expiringOrReport(QDate(2024, 3, 1), QDate(2024, 3, 31)) != nullptr;
+        case Summary:
+            return purchases.openSummary(all).has_value();
+        case SummaryTop:
+            return purchases.openSummaryTop(all) != nullptr;
+        case Lines:
+            return purchases.openLines(all).has_value();
+        case GoodsLines:
+            return purchases.openGoodsLines(QStringLiteral("CP000001"), all).has_value();
+        case CountedGoods:
+            return purchases.findCountedGoods(QStringLiteral("6901")).has_value();
+        case ActualList:
+            return ActualPurchases(dm).openList(all).has_value();
+        case ActualTop:
+            return ActualPurchases(dm).openTop(all) != nullptr;
+        case Stock:
+            return StockQuery(dm).openWithTotals().has_value();
+        case Alarms:
+            return StockAlarms(dm, StockAlarms::Limit::Lower).openOrReport() != nullptr;
+        case Expiring:
+            return ShelfLife(dm).expiringOrReport(QDate(2024, 3, 1), QDate(2024, 3, 31)) != nullptr;
         case LaterMovements:
             return ShelfLife(dm).laterMovementsOrReport(QStringLiteral("CP000001"), QStringLiteral("2024-03-01"))
                 != nullptr;

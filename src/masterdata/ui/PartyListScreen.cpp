@@ -19,8 +19,7 @@
 #include <QTableView>
 #include <QVBoxLayout>
 
-PartyListScreen::PartyListScreen(const QString &title, const QString &heading, QWidget *parent)
-    : QDialog(parent)
+PartyListScreen::PartyListScreen(const QString &title, const QString &heading, QWidget *parent) : QDialog(parent)
 {
     setWindowTitle(title);
     setWindowFlag(Qt::WindowMaximizeButtonHint, true);

@@ -51,13 +51,9 @@ QList<GridColumn> goodsColumns()
 
 }
 
-Tchanpin_frm::Tchanpin_frm(TDM_frm &dm, QWidget *parent)
-    : Tchanpin_frm(dm, GoodsPurpose::Catalogue, nullptr, parent)
-{
-}
+Tchanpin_frm::Tchanpin_frm(TDM_frm &dm, QWidget *parent) : Tchanpin_frm(dm, GoodsPurpose::Catalogue, nullptr, parent) {}
 
-Tchanpin_frm::Tchanpin_frm(TDM_frm &dm, GoodsPurpose purpose, GoodsChosenHandler onChosen,
-                           QWidget *parent)
+Tchanpin_frm::Tchanpin_frm(TDM_frm &dm, GoodsPurpose purpose, GoodsChosenHandler onChosen, QWidget *parent)
     : QDialog(parent)
     , m_catalog(dm, dm.dialogs(), purpose)
     , m_onChosen(std::move(onChosen))
@@ -75,16 +71,16 @@ Tchanpin_frm::Tchanpin_frm(TDM_frm &dm, GoodsPurpose purpose, GoodsChosenHandler
 
 Tchanpin_frm::~Tchanpin_frm() = default;
 
-std::optional<GoodsRecord> Tchanpin_frm::chooseGoods(TDM_frm &dm, GoodsPurpose purpose,
-                                                     QWidget *parent)
+std::optional<GoodsRecord> Tchanpin_frm::chooseGoods(TDM_frm &dm, GoodsPurpose purpose, QWidget *parent)
 {
     std::optional<GoodsRecord> chosen;
-    Tchanpin_frm chooser(dm, purpose,
-                         [&chosen](const GoodsRecord &goods) {
-                             chosen = goods;
-                             return AfterChoice::CloseChooser;
-                         },
-                         parent);
+    Tchanpin_frm chooser(
+        dm, purpose,
+        [&chosen](const GoodsRecord &goods) {
+            chosen = goods;
+            return AfterChoice::CloseChooser;
+        },
+        parent);
     chooser.exec();
     return chosen;
 }
@@ -146,9 +142,8 @@ void Tchanpin_frm::build()
     leftLayout->addWidget(m_treeTitle);
     leftLayout->addWidget(m_tree, 1);
     leftLayout->addWidget(treeHint);
-    connect(m_tree, &TzorDBTreeView::nodeChanged, this, [this](const QModelIndex &node) {
-        m_catalog.categorySelected(*m_tree->DBTreeMan(), node);
-    });
+    connect(m_tree, &TzorDBTreeView::nodeChanged, this,
+            [this](const QModelIndex &node) { m_catalog.categorySelected(*m_tree->DBTreeMan(), node); });
 
     // --- search bar and grid
     auto *right = new QWidget(splitter);
@@ -229,7 +224,8 @@ void Tchanpin_frm::build()
 
 void Tchanpin_frm::openTree()
 {
-    m_treeRows = TzorDBTreeMan::openRowsOrReport(m_catalog.dm(), QStringLiteral("select * from sptype order by ParentID"));
+    m_treeRows =
+        TzorDBTreeMan::openRowsOrReport(m_catalog.dm(), QStringLiteral("select * from sptype order by ParentID"));
     if (m_treeRows)
         m_tree->OpenTree(m_treeRows.get(), QStringLiteral("CataID"), tr("全部产品"), true, QStringLiteral("CataName"),
                          QStringLiteral("ParentID"));

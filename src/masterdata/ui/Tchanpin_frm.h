@@ -44,14 +44,12 @@ public:
     // The goods chooser of a document screen. `onChosen` gets every goods
     // the user picks that the purpose accepts, and says whether the chooser
     // closes.
-    Tchanpin_frm(TDM_frm &dm, GoodsPurpose purpose, GoodsChosenHandler onChosen,
-                 QWidget *parent = nullptr);
+    Tchanpin_frm(TDM_frm &dm, GoodsPurpose purpose, GoodsChosenHandler onChosen, QWidget *parent = nullptr);
     ~Tchanpin_frm() override;
 
     // Opens the chooser modally; the goods picked, or nullopt when the user
     // closed it without a choice.
-    static std::optional<GoodsRecord> chooseGoods(TDM_frm &dm, GoodsPurpose purpose,
-                                                  QWidget *parent = nullptr);
+    static std::optional<GoodsRecord> chooseGoods(TDM_frm &dm, GoodsPurpose purpose, QWidget *parent = nullptr);
 
     GoodsCatalog &catalog() { return m_catalog; }
     bool isChooser() const { return m_catalog.purpose() != GoodsPurpose::Catalogue; }

@@ -68,8 +68,8 @@ void MovementSummaryScreen::showTop()
         return;
     m_grid->setSourceModel(std::move(top));
     m_grid->computeFooters();
-    chart()->setBars(TopRanking::bars(*m_grid->sourceModel(), QStringLiteral("产品名称"),
-                                      m_lists.texts().quantityField, QStringLiteral("编号")));
+    chart()->setBars(TopRanking::bars(*m_grid->sourceModel(), QStringLiteral("产品名称"), m_lists.texts().quantityField,
+                                      QStringLiteral("编号")));
 }
 
 void MovementSummaryScreen::print()

@@ -13,10 +13,7 @@
 #include <QSqlQueryModel>
 #include <QVBoxLayout>
 
-TfrmGoodsOverDueRpt::TfrmGoodsOverDueRpt(TDM_frm &dm, QWidget *parent)
-    : QDialog(parent)
-    , m_dm(dm)
-    , m_shelf(dm)
+TfrmGoodsOverDueRpt::TfrmGoodsOverDueRpt(TDM_frm &dm, QWidget *parent) : QDialog(parent), m_dm(dm), m_shelf(dm)
 {
     setWindowTitle(tr("保质期管理"));
     setWindowFlag(Qt::WindowMaximizeButtonHint, true);
@@ -80,7 +77,8 @@ void TfrmGoodsOverDueRpt::showLater(int row)
         m_later->setSourceModel(static_cast<QAbstractItemModel *>(nullptr));
         return;
     }
-    if (std::unique_ptr<QSqlQueryModel> later = m_shelf.laterMovementsOrReport(
-            m_result->value(row, QStringLiteral("bianhao")).toString(), m_result->value(row, QStringLiteral("进货日期"))))
+    if (std::unique_ptr<QSqlQueryModel> later =
+            m_shelf.laterMovementsOrReport(m_result->value(row, QStringLiteral("bianhao")).toString(),
+                                           m_result->value(row, QStringLiteral("进货日期"))))
         m_later->setSourceModel(std::move(later));
 }

@@ -18,10 +18,7 @@
 #include <QTabWidget>
 #include <QVBoxLayout>
 
-Tjinhuo_shiji_frm::Tjinhuo_shiji_frm(TDM_frm &dm, QWidget *parent)
-    : QDialog(parent)
-    , m_dm(dm)
-    , m_actual(dm)
+Tjinhuo_shiji_frm::Tjinhuo_shiji_frm(TDM_frm &dm, QWidget *parent) : QDialog(parent), m_dm(dm), m_actual(dm)
 {
     setWindowTitle(tr("实际进货"));
     setWindowFlag(Qt::WindowMaximizeButtonHint, true);

@@ -119,8 +119,8 @@ Tkucun_frm::Tkucun_frm(TDM_frm &dm, const QStringList &hiddenButtons, QWidget *p
 
     m_categories = TzorDBTreeMan::openRowsOrReport(dm, QStringLiteral("select * from sptype Order by ParentID"));
     if (m_categories)
-        m_tree->OpenTree(m_categories.get(), QStringLiteral("CataID"), tr("全部产品"), true,
-                         QStringLiteral("CataName"), QStringLiteral("ParentID"));
+        m_tree->OpenTree(m_categories.get(), QStringLiteral("CataID"), tr("全部产品"), true, QStringLiteral("CataName"),
+                         QStringLiteral("ParentID"));
     resize(1100, 640);
     refresh();
 }

@@ -39,9 +39,7 @@ QLabel *valueLabel(QWidget *parent)
 
 }
 
-Ttuihuo_frm::Ttuihuo_frm(TDM_frm &dm, QWidget *parent)
-    : QDialog(parent)
-    , m_return(dm, dm.dialogs())
+Ttuihuo_frm::Ttuihuo_frm(TDM_frm &dm, QWidget *parent) : QDialog(parent), m_return(dm, dm.dialogs())
 {
     setWindowTitle(tr("产品退货："));
     setWindowFlag(Qt::WindowContextHelpButtonHint, false);
