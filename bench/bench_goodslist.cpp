@@ -119,7 +119,7 @@ void BM_GoodsList_FirstScreen(benchmark::State &state)
     int cached = 0;
     bool complete = true;
     for (auto _ : state) {
-        Tchanpin_frm screen(*g_shop->dm, g_shop->dialogs);
+        Tchanpin_frm screen(*g_shop->dm);
         screen.resize(1280, 800);
         screen.show();
         QCoreApplication::processEvents();
@@ -172,7 +172,7 @@ void BM_GoodsList_BuildKeywordIndex(benchmark::State &state)
 // one ("dlzxb", brand and article) thousands.
 void searchPinyin(benchmark::State &state, const std::vector<QString> &codes)
 {
-    Tchanpin_frm screen(*g_shop->dm, g_shop->dialogs);
+    Tchanpin_frm screen(*g_shop->dm);
     screen.resize(1280, 800);
     screen.show();
     screen.grab();
@@ -247,7 +247,7 @@ void BM_GoodsList_SearchNoMatch(benchmark::State &state)
 // Enter in "条形码：", then an empty barcode restoring the full list.
 void BM_GoodsList_SearchBarcode(benchmark::State &state)
 {
-    Tchanpin_frm screen(*g_shop->dm, g_shop->dialogs);
+    Tchanpin_frm screen(*g_shop->dm);
     screen.resize(1280, 800);
     screen.show();
     screen.grab();
@@ -266,7 +266,7 @@ void BM_GoodsList_SearchBarcode(benchmark::State &state)
 
 void BM_GoodsList_ClearBarcode(benchmark::State &state)
 {
-    Tchanpin_frm screen(*g_shop->dm, g_shop->dialogs);
+    Tchanpin_frm screen(*g_shop->dm);
     screen.resize(1280, 800);
     screen.show();
     screen.grab();

@@ -9,19 +9,21 @@
 
 CompanyInfo::CompanyInfo(TDM_frm &dm) : m_dm(dm) {}
 
-void CompanyInfo::load()
+bool CompanyInfo::load()
 {
-    QSqlQuery q = m_dm.OpenQuery(
-        QStringLiteral("select ID, UserunitName, Address, Phone, Contact from userunit order by ID limit 1"));
-    m_id = QVariant();
-    m_values = Values();
-    if (!q.next())
-        return;
-    m_id = q.value(0);
-    m_values.name = q.value(1).toString();
-    m_values.address = q.value(2).toString();
-    m_values.phone = q.value(3).toString();
-    m_values.contact = q.value(4).toString();
+    return runOrReport(m_dm.dialogs(), [this] {
+        QSqlQuery q = m_dm.OpenQuery(
+            QStringLiteral("select ID, UserunitName, Address, Phone, Contact from userunit order by ID limit 1"));
+        m_id = QVariant();
+        m_values = Values();
+        if (!q.next())
+            return;
+        m_id = q.value(0);
+        m_values.name = q.value(1).toString();
+        m_values.address = q.value(2).toString();
+        m_values.phone = q.value(3).toString();
+        m_values.contact = q.value(4).toString();
+    });
 }
 
 bool CompanyInfo::save(const Values &values)
@@ -57,7 +59,7 @@ bool CompanyInfo::save(const Values &values)
         m_id = id;
         m_values = v;
     } catch (const DbError &e) {
-        m_dm.dialogs().error(QStringLiteral("发生错误: ") + e.message());
+        reportDbError(m_dm.dialogs(), e);
         return false;
     }
     // Reports printed from now on carry the new name.

@@ -21,8 +21,9 @@ public:
     explicit CompanyInfo(TDM_frm &dm);
 
     // Reads the first row; a table without rows gives empty fields and the
-    // next save adds the row. Throws DbError.
-    void load();
+    // next save adds the row. A database error is shown ("发生错误: …") and
+    // false returned.
+    bool load();
     const Values &values() const { return m_values; }
     bool isNew() const { return !m_id.isValid(); }
 

@@ -4,8 +4,8 @@
 #include "data/DbError.h"
 #include "data/TDM_frm.h"
 #include "data/Transaction.h"
+#include "data/UserRoles.h"
 #include "security/PasswordHasher.h"
-#include "security/UserRoles.h"
 #include "util/Dialogs.h"
 
 #include <QFileInfo>

@@ -1,7 +1,9 @@
 #pragma once
 
 #include <QString>
+#include <optional>
 #include <stdexcept>
+#include <type_traits>
 
 class Dialogs;
 class QSqlError;
@@ -33,3 +35,29 @@ inline QString dbErrorText(const DbError &e)
 
 // Shows dbErrorText(e) as an error.
 void reportDbError(Dialogs &dialogs, const DbError &e);
+
+// For the logic method of a user action: the result of `read`, or nullopt
+// after a DbError it threw was reported with reportDbError.
+template<typename Read>
+auto readOrReport(Dialogs &dialogs, Read &&read) -> std::optional<std::invoke_result_t<Read &>>
+{
+    try {
+        return read();
+    } catch (const DbError &e) {
+        reportDbError(dialogs, e);
+        return std::nullopt;
+    }
+}
+
+// The same for an action without a result: false after a reported DbError.
+template<typename Act>
+bool runOrReport(Dialogs &dialogs, Act &&act)
+{
+    try {
+        act();
+        return true;
+    } catch (const DbError &e) {
+        reportDbError(dialogs, e);
+        return false;
+    }
+}

@@ -208,11 +208,11 @@ void SqlRowSet::open(const QString &sql, const QVariantMap &params)
     QSqlQuery q(m_connection);
     q.setForwardOnly(true);
     if (!q.prepare(sql))
-        throw DbError(q.lastError().databaseText().isEmpty() ? q.lastError().text() : q.lastError().databaseText());
+        throw DbError(q.lastError());
     for (auto it = params.cbegin(); it != params.cend(); ++it)
         q.bindValue(it.key().startsWith(QLatin1Char(':')) ? it.key() : QLatin1Char(':') + it.key(), it.value());
     if (!q.exec())
-        throw DbError(q.lastError().databaseText().isEmpty() ? q.lastError().text() : q.lastError().databaseText());
+        throw DbError(q.lastError());
 
     const QSqlRecord rec = q.record();
     QList<RowSetField> fields;

@@ -126,7 +126,7 @@ void run(QSqlDatabase &db, const QString &sql)
 {
     QSqlQuery q(db);
     if (!q.exec(sql))
-        throw DbError(q.lastError().text());
+        throw DbError(q.lastError());
 }
 
 }
@@ -170,7 +170,7 @@ bool tableExists(QSqlDatabase &db, const QString &table)
     q.prepare(QStringLiteral("SELECT 1 FROM sqlite_master WHERE type='table' AND name = :t COLLATE NOCASE"));
     q.bindValue(QStringLiteral(":t"), table);
     if (!q.exec())
-        throw DbError(q.lastError().text());
+        throw DbError(q.lastError());
     return q.next();
 }
 
@@ -188,7 +188,7 @@ bool hasUserTables(QSqlDatabase &db)
     QSqlQuery q(db);
     if (!q.exec(QStringLiteral(
             "SELECT 1 FROM sqlite_master WHERE type='table' AND name NOT LIKE 'sqlite\\_%' ESCAPE '\\'")))
-        throw DbError(q.lastError().text());
+        throw DbError(q.lastError());
     return q.next();
 }
 

@@ -3,11 +3,11 @@
 #include "data/CodeSeries.h"
 #include "data/DbError.h"
 #include "data/KeywordFilterModel.h"
+#include "data/PermissionCatalogue.h"
 #include "data/Schema.h"
 #include "data/SqlValues.h"
 #include "data/Transaction.h"
-#include "security/PermissionCatalogue.h"
-#include "security/UserRoles.h"
+#include "data/UserRoles.h"
 #include "util/Dialogs.h"
 
 #include <QDir>
@@ -26,15 +26,6 @@ QString quoteIdentifier(const QString &name)
     QString s = name;
     s.replace(QLatin1Char('"'), QStringLiteral("\"\""));
     return QLatin1Char('"') + s + QLatin1Char('"');
-}
-
-QString errorText(const QSqlQuery &q)
-{
-    const QSqlError e = q.lastError();
-    QString text = e.databaseText();
-    if (text.isEmpty())
-        text = e.text();
-    return text;
 }
 
 }
@@ -97,9 +88,9 @@ void TDM_frm::connectTo(const QString &path)
         QSqlQuery q(db);
         // An existing file that is not a database fails here, before any write.
         if (!q.exec(QStringLiteral("PRAGMA journal_mode=WAL")))
-            throw DbError(errorText(q));
+            throw DbError(q.lastError());
         if (!q.exec(QStringLiteral("PRAGMA synchronous=FULL")))
-            throw DbError(errorText(q));
+            throw DbError(q.lastError());
         if (!Schema::hasUserTables(db))
             Schema::create(db);
         Schema::createWorkTables(db);
@@ -144,7 +135,7 @@ QSqlQuery TDM_frm::prepare(const QString &sql) const
     QSqlQuery q(d);
     q.setForwardOnly(true);
     if (!q.prepare(sql))
-        throw DbError(errorText(q));
+        throw DbError(q.lastError());
     return q;
 }
 
@@ -154,7 +145,7 @@ QSqlQuery TDM_frm::OpenQuery(const QString &sql, const QVariantMap &params) cons
     for (auto it = params.cbegin(); it != params.cend(); ++it)
         q.bindValue(it.key().startsWith(QLatin1Char(':')) ? it.key() : QLatin1Char(':') + it.key(), it.value());
     if (!q.exec())
-        throw DbError(errorText(q));
+        throw DbError(q.lastError());
     return q;
 }
 
@@ -164,7 +155,7 @@ QSqlQuery TDM_frm::OpenQueryFmt(const QString &sql, const QVariantList &args) co
     for (int i = 0; i < args.size(); ++i)
         q.bindValue(i, args.at(i));
     if (!q.exec())
-        throw DbError(errorText(q));
+        throw DbError(q.lastError());
     return q;
 }
 
@@ -184,15 +175,15 @@ std::unique_ptr<QSqlQueryModel> TDM_frm::OpenDataSet(const QString &sql, const Q
     // A model needs a scrollable query; it fetches rows as the view asks.
     QSqlQuery q(d);
     if (!q.prepare(sql))
-        throw DbError(errorText(q));
+        throw DbError(q.lastError());
     for (auto it = params.cbegin(); it != params.cend(); ++it)
         q.bindValue(it.key().startsWith(QLatin1Char(':')) ? it.key() : QLatin1Char(':') + it.key(), it.value());
     if (!q.exec())
-        throw DbError(errorText(q));
+        throw DbError(q.lastError());
     auto model = std::make_unique<QSqlQueryModel>();
     model->setQuery(std::move(q));
     if (model->lastError().isValid())
-        throw DbError(model->lastError().text());
+        throw DbError(model->lastError());
     return model;
 }
 
@@ -441,7 +432,7 @@ void TDM_frm::AddPosCustomerGroups() const
         q.bindValue(QStringLiteral(":id"), i);
         q.bindValue(QStringLiteral(":name"), QStringLiteral("第%1组").arg(i));
         if (!q.exec())
-            throw DbError(errorText(q));
+            throw DbError(q.lastError());
     }
     tx.commit();
 }
@@ -488,7 +479,7 @@ Transaction::Transaction(const TDM_frm &dm) : m_dm(const_cast<TDM_frm &>(dm))
     if (m_dm.m_txDepth == 0) {
         QSqlQuery q(m_dm.db());
         if (!q.exec(QStringLiteral("BEGIN IMMEDIATE")))
-            throw DbError(errorText(q));
+            throw DbError(q.lastError());
         m_dm.m_rollbackOnly = false;
     }
     ++m_dm.m_txDepth;
@@ -503,7 +494,7 @@ void Transaction::commit()
             throw DbError(QStringLiteral("事务中的一步失败，所有修改已撤销"));
         QSqlQuery q(m_dm.db());
         if (!q.exec(QStringLiteral("COMMIT")))
-            throw DbError(errorText(q));
+            throw DbError(q.lastError());
     }
     m_done = true;
     --m_dm.m_txDepth;

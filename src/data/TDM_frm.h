@@ -1,6 +1,6 @@
 #pragma once
 
-#include "security/TPromisManger.h"
+#include "data/TPromisManger.h"
 #include "util/Money.h"
 
 #include <QDate>

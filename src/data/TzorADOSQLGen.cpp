@@ -10,12 +10,6 @@
 
 namespace {
 
-QString engineText(const QSqlQuery &q)
-{
-    const QSqlError e = q.lastError();
-    return e.databaseText().isEmpty() ? e.text() : e.databaseText();
-}
-
 QString bracketed(const QString &column)
 {
     return QLatin1Char('[') + column + QLatin1Char(']');
@@ -122,13 +116,13 @@ void TzorCustomSQLGen::ExecuteSQLArray(const TDM_frm &command, const TSQLArray &
             continue;
         if (st.text != prepared) {
             if (!q.prepare(st.text))
-                throw DbError(engineText(q));
+                throw DbError(q.lastError());
             prepared = st.text;
         }
         for (int i = 0; i < st.values.size(); ++i)
             q.bindValue(i, st.values.at(i));
         if (!q.exec())
-            throw DbError(engineText(q));
+            throw DbError(q.lastError());
     }
 }
 

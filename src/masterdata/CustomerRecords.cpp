@@ -48,7 +48,7 @@ QString CustomerRecords::openNewEntry() const
     try {
         dm().EnsureDefaultCustomer();
     } catch (const DbError &e) {
-        showError(e.message());
+        reportDbError(dm().dialogs(), e);
         return QString();
     }
     return previewCode();
@@ -106,9 +106,14 @@ PartyDeleteResult CustomerRecords::deleteCustomer(const QString &code, const QSt
                 return PartyDeleteResult::Protected;
             }
         } catch (const DbError &e) {
-            showError(e.message());
+            reportDbError(dm().dialogs(), e);
             return PartyDeleteResult::Failed;
         }
     }
     return deleteChecked(code, name, deleteCaption(), inUseText(), [this](const QString &c) { return hasSales(c); });
+}
+
+std::unique_ptr<QSqlQueryModel> CustomerRecords::openChooserListOrReport() const
+{
+    return readOrReport(dm().dialogs(), [this] { return openChooserList(); }).value_or(nullptr);
 }

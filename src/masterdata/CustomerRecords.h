@@ -21,6 +21,8 @@ public:
     // The chooser: every customer, the walk-in one included (made first when
     // missing). Throws DbError.
     std::unique_ptr<QSqlQueryModel> openChooserList() const;
+    // The same for the chooser screen: null after "发生错误: …" was shown.
+    std::unique_ptr<QSqlQueryModel> openChooserListOrReport() const;
     static QString chooserSql();
 
     // "新增" opens: the walk-in customer is made when missing, then the code

@@ -56,9 +56,34 @@ GoodsCatalog::GoodsCatalog(TDM_frm &dm, Dialogs &dialogs, GoodsPurpose purpose)
     , m_list(dm)
 {}
 
-void GoodsCatalog::showDbError(const QString &message) const
+bool GoodsCatalog::prepareSearchStep()
 {
-    m_dialogs.error(QStringLiteral("发生错误: ") + message);
+    try {
+        return m_list.prepareSearchStep();
+    } catch (const DbError &) {
+        return true;
+    }
+}
+
+int GoodsCatalog::rowOfCode(const QString &code) const
+{
+    try {
+        return m_list.rowOfCode(code);
+    } catch (const DbError &) {
+        return -1;
+    }
+}
+
+std::unique_ptr<QSqlQueryModel> openPriceHistory(const TDM_frm &dm, const PriceHistory &history)
+{
+    return readOrReport(dm.dialogs(),
+                        [&] {
+                            std::unique_ptr<QSqlQueryModel> rows = dm.OpenDataSet(history.sql, history.params);
+                            while (rows->canFetchMore())
+                                rows->fetchMore();
+                            return rows;
+                        })
+        .value_or(nullptr);
 }
 
 bool GoodsCatalog::refresh()
@@ -67,7 +92,7 @@ bool GoodsCatalog::refresh()
         m_list.refresh();
         return true;
     } catch (const DbError &e) {
-        showDbError(e.message());
+        reportDbError(m_dialogs, e);
         return false;
     }
 }
@@ -103,7 +128,7 @@ void GoodsCatalog::categorySelected(const TzorDBTreeMan &tree, const QModelIndex
     try {
         m_list.setCategoryFilter(tree.filterKeys(node));
     } catch (const DbError &e) {
-        showDbError(e.message());
+        reportDbError(m_dialogs, e);
     }
 }
 
@@ -126,7 +151,7 @@ std::optional<QString> GoodsCatalog::categoryForNewGoods(const QModelIndex &sele
             return std::nullopt;
         }
     } catch (const DbError &e) {
-        showDbError(e.message());
+        reportDbError(m_dialogs, e);
         return std::nullopt;
     }
     return m_currentCategory;
@@ -137,7 +162,7 @@ void GoodsCatalog::searchBarcode(const QString &text)
     try {
         m_list.setBarcode(text);
     } catch (const DbError &e) {
-        showDbError(e.message());
+        reportDbError(m_dialogs, e);
     }
 }
 
@@ -146,7 +171,7 @@ void GoodsCatalog::searchKeyword(const QString &text)
     try {
         m_list.setKeywordFilter(text);
     } catch (const DbError &e) {
-        showDbError(e.message());
+        reportDbError(m_dialogs, e);
     }
 }
 
@@ -170,7 +195,7 @@ bool GoodsCatalog::deleteGoods(int row)
             return false;
         }
     } catch (const DbError &e) {
-        showDbError(e.message());
+        reportDbError(m_dialogs, e);
         return false;
     }
     if (!m_dialogs.question(code + QLatin1Char('\n') + name, QStringLiteral("询问：要删除此商品吗？")))
@@ -192,7 +217,7 @@ bool GoodsCatalog::deleteGoods(int row)
             tx.commit();
         }
     } catch (const DbError &e) {
-        showDbError(e.message());
+        reportDbError(m_dialogs, e);
         return false;
     }
     switch (outcome) {
@@ -221,7 +246,7 @@ bool GoodsCatalog::changeCategory(int row, const QString &categoryCode)
             changed = m_dm.ExecuteSQL(QStringLiteral("update spinfo set pbianhao = :pbianhao where bianhao = :bianhao"),
                                       {{QStringLiteral("pbianhao"), categoryCode}, {QStringLiteral("bianhao"), code}});
     } catch (const DbError &e) {
-        showDbError(e.message());
+        reportDbError(m_dialogs, e);
         return false;
     }
     if (changed == 0) {
@@ -246,7 +271,7 @@ std::optional<QString> GoodsCatalog::existingGoods(int row)
                    .isValid())
             return code;
     } catch (const DbError &e) {
-        showDbError(e.message());
+        reportDbError(m_dialogs, e);
         return std::nullopt;
     }
     goodsGone();
@@ -298,7 +323,7 @@ std::optional<GoodsRecord> GoodsCatalog::choose(int row)
         if (!code.isEmpty())
             goods = GoodsRecord::read(m_dm, code);
     } catch (const DbError &e) {
-        showDbError(e.message());
+        reportDbError(m_dialogs, e);
         return std::nullopt;
     }
     if (!goods) {

@@ -6,9 +6,11 @@
 #include <QString>
 #include <QVariantMap>
 #include <functional>
+#include <memory>
 #include <optional>
 
 class Dialogs;
+class QSqlQueryModel;
 class TDM_frm;
 class TzorDBTreeMan;
 
@@ -78,6 +80,9 @@ struct PriceHistory
     QVariantMap params;
 };
 
+// Every row of a price history, or null after "发生错误: …" was shown.
+std::unique_ptr<QSqlQueryModel> openPriceHistory(const TDM_frm &dm, const PriceHistory &history);
+
 // The rules of the goods list screen: its list, the category it files new
 // goods in, deletion, the barcode and keyword searches, change of category,
 // price histories and the chooser's hand-over. Messages go to Dialogs.
@@ -94,6 +99,13 @@ public:
 
     // Runs the list query (again); a failure is shown. True when it ran.
     bool refresh();
+    // One slice of the keyword index for an idle moment; true when there is
+    // nothing more to do: the index is complete, or it cannot be read (the
+    // first search then reads the rows itself and reports that).
+    bool prepareSearchStep();
+    // Position of a goods in the list; -1 also when it cannot be read, since
+    // the position is a convenience.
+    int rowOfCode(const QString &code) const;
 
     // A node of the category tree was selected (invalid: none). The root
     // removes the category filter; another node filters to its subtree and
@@ -137,7 +149,6 @@ public:
     bool hasRows() const;
 
 private:
-    void showDbError(const QString &message) const;
     // "该产品已经不存在！", then the list is read again.
     void goodsGone();
     // False after "没有数据" when the row is not in the list.

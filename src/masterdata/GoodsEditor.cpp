@@ -55,6 +55,17 @@ std::unique_ptr<GoodsEditor> GoodsEditor::forNew(TDM_frm &dm, Dialogs &dialogs, 
     return e;
 }
 
+std::unique_ptr<GoodsEditor> GoodsEditor::openOrReport(TDM_frm &dm, Dialogs &dialogs, Mode mode,
+                                                       const QString &codeOrCategory)
+{
+    return readOrReport(dialogs,
+                        [&] {
+                            return mode == Mode::New ? forNew(dm, dialogs, codeOrCategory)
+                                                     : forEdit(dm, dialogs, codeOrCategory);
+                        })
+        .value_or(nullptr);
+}
+
 std::unique_ptr<GoodsEditor> GoodsEditor::forEdit(TDM_frm &dm, Dialogs &dialogs, const QString &code)
 {
     std::unique_ptr<GoodsEditor> e(new GoodsEditor(dm, dialogs, Mode::Edit));
@@ -107,11 +118,6 @@ QString GoodsEditor::rateText(double value)
         whole.insert(i, QLatin1Char(','));
     const QString s = whole + plain.mid(dot);
     return value < 0 && !m.isZero() ? QLatin1Char('(') + s + QLatin1Char(')') : s;
-}
-
-void GoodsEditor::showDbError(const QString &message) const
-{
-    m_dialogs.error(QStringLiteral("发生错误: ") + message);
 }
 
 // Rates are shown as ",0.00;(,0.00)"; an empty field is 0.
@@ -248,7 +254,7 @@ GoodsEditor::SaveResult GoodsEditor::save(GoodsForm &form)
             }
         }
     } catch (const DbError &e) {
-        showDbError(e.message());
+        reportDbError(m_dialogs, e);
         return {false, GoodsField::None};
     }
     if (m_prices.firstRowWithoutPrice() >= 0) {
@@ -322,7 +328,7 @@ GoodsEditor::SaveResult GoodsEditor::save(GoodsForm &form)
             }
         }
     } catch (const DbError &e) {
-        showDbError(e.message());
+        reportDbError(m_dialogs, e);
         return {false, GoodsField::None};
     }
     switch (refusal) {
@@ -364,7 +370,7 @@ void GoodsEditor::discard()
             m_dm.ExecuteSQL(QStringLiteral("delete from chanpinpic where bianhao=:bianhao"), byCode);
         tx.commit();
     } catch (const DbError &e) {
-        showDbError(e.message());
+        reportDbError(m_dialogs, e);
     }
 }
 
@@ -393,7 +399,7 @@ void GoodsEditor::loadPictures()
     try {
         reloadStoredPictures();
     } catch (const DbError &e) {
-        showDbError(e.message());
+        reportDbError(m_dialogs, e);
     }
 }
 
@@ -465,7 +471,7 @@ bool GoodsEditor::savePicture()
             reloadStoredPictures();
         } catch (const DbError &e) {
             QFile::remove(target);
-            showDbError(e.message());
+            reportDbError(m_dialogs, e);
             return false;
         }
     }
@@ -494,7 +500,7 @@ bool GoodsEditor::deletePicture(int row)
                         {{QStringLiteral("id"), m_pictures.at(row).id}});
         reloadStoredPictures();
     } catch (const DbError &e) {
-        showDbError(e.message());
+        reportDbError(m_dialogs, e);
         return false;
     }
     return true;
@@ -521,7 +527,7 @@ void GoodsEditor::showPrices()
         else
             m_prices.startEmpty();
     } catch (const DbError &e) {
-        showDbError(e.message());
+        reportDbError(m_dialogs, e);
     }
 }
 

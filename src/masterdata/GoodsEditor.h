@@ -81,6 +81,10 @@ public:
     // The goods `code` read afresh; an unknown code gives a blank form.
     // Throws DbError.
     static std::unique_ptr<GoodsEditor> forEdit(TDM_frm &dm, Dialogs &dialogs, const QString &code);
+    // forNew or forEdit for the goods dialog: null after "发生错误: …" was
+    // shown.
+    static std::unique_ptr<GoodsEditor> openOrReport(TDM_frm &dm, Dialogs &dialogs, Mode mode,
+                                                     const QString &codeOrCategory);
     ~GoodsEditor();
 
     Mode mode() const { return m_mode; }
@@ -153,7 +157,6 @@ private:
     std::optional<GoodsField> convert(const GoodsForm &form, Values &values) const;
     bool barcodeTaken(const QString &barcode) const;
     QString uniquePictureName(const QString &fileName) const;
-    void showDbError(const QString &message) const;
     void reloadStoredPictures();
 
     TDM_frm &m_dm;

@@ -63,12 +63,17 @@ std::unique_ptr<QSqlQueryModel> PartyRecords::openList() const
     return m_dm.OpenDataSet(listSql());
 }
 
+std::unique_ptr<QSqlQueryModel> PartyRecords::openListOrReport() const
+{
+    return readOrReport(m_dm.dialogs(), [this] { return openList(); }).value_or(nullptr);
+}
+
 QString PartyRecords::previewCode() const
 {
     try {
         return m_dm.NextCode(QStringLiteral("编号"), m_table.table, m_table.codePrefix);
     } catch (const DbError &e) {
-        showError(e.message());
+        reportDbError(m_dm.dialogs(), e);
         return QString();
     }
 }
@@ -96,7 +101,7 @@ std::optional<PartyForm> PartyRecords::openEdit(const QString &code) const
             m_dm.dialogs().warning(rowGoneText());
         return row;
     } catch (const DbError &e) {
-        showError(e.message());
+        reportDbError(m_dm.dialogs(), e);
         return std::nullopt;
     }
 }
@@ -178,7 +183,7 @@ PartySaveResult PartyRecords::saveNew(const PartyForm &typed, const QString &nam
         result.code = insertRow(form);
         tx.commit();
     } catch (const DbError &e) {
-        showError(e.message());
+        reportDbError(m_dm.dialogs(), e);
         return {};
     }
     result.saved = true;
@@ -202,7 +207,7 @@ PartySaveResult PartyRecords::saveEdit(const PartyForm &typed, const QString &na
             return refuse(rowGoneText(), PartyField::None);
         tx.commit();
     } catch (const DbError &e) {
-        showError(e.message());
+        reportDbError(m_dm.dialogs(), e);
         return {};
     }
     m_dm.dialogs().information(changedText());
@@ -237,7 +242,7 @@ PartyDeleteResult PartyRecords::deleteChecked(const QString &code, const QString
         deleteRow(code);
         tx.commit();
     } catch (const DbError &e) {
-        showError(e.message());
+        reportDbError(m_dm.dialogs(), e);
         return PartyDeleteResult::Failed;
     }
     m_dm.dialogs().information(deleteSucceededText());
@@ -250,11 +255,6 @@ PartySaveResult PartyRecords::refuse(const QString &text, PartyField focus) cons
     PartySaveResult r;
     r.focus = focus;
     return r;
-}
-
-void PartyRecords::showError(const QString &message) const
-{
-    m_dm.dialogs().error(QStringLiteral("发生错误: ") + message);
 }
 
 bool PartyRecords::confirmDeletion(const QString &code, const QString &name, const QString &caption) const

@@ -97,6 +97,8 @@ public:
     // "select 编号,… from <table>" as the list shows it. Throws DbError.
     virtual QString listSql() const;
     std::unique_ptr<QSqlQueryModel> openList() const;
+    // The same for the list screen: null after "发生错误: …" was shown.
+    std::unique_ptr<QSqlQueryModel> openListOrReport() const;
 
     // The code shown beside "编号：" when a new-entry dialog opens; empty
     // (after "发生错误: ") when the database cannot be read.
@@ -148,7 +150,6 @@ protected:
 
     // The shared steps of "保存" with the messages of the caller.
     PartySaveResult refuse(const QString &text, PartyField focus = PartyField::Name) const;
-    void showError(const QString &message) const;
     // The question before a deletion: code, line break, name.
     bool confirmDeletion(const QString &code, const QString &name, const QString &caption) const;
     // The row is gone since the list was read (another copy of the program).

@@ -45,15 +45,19 @@ std::unique_ptr<QSqlQueryModel> TzorDBTreeMan::openRows(const TDM_frm &dm, const
         throw DbError(QStringLiteral("数据库没有打开"));
     QSqlQuery query(dm.db());
     if (!query.prepare(sql) || !query.exec())
-        throw DbError(query.lastError().databaseText().isEmpty() ? query.lastError().text()
-                                                                 : query.lastError().databaseText());
+        throw DbError(query.lastError());
     auto rows = std::make_unique<QSqlQueryModel>();
     rows->setQuery(std::move(query));
     while (rows->canFetchMore())
         rows->fetchMore();
     if (rows->lastError().isValid())
-        throw DbError(rows->lastError().text());
+        throw DbError(rows->lastError());
     return rows;
+}
+
+std::unique_ptr<QSqlQueryModel> TzorDBTreeMan::openRowsOrReport(const TDM_frm &dm, const QString &sql)
+{
+    return readOrReport(dm.dialogs(), [&] { return openRows(dm, sql); }).value_or(nullptr);
 }
 
 QSqlQueryModel *TzorDBTreeMan::DataSet() const
@@ -126,7 +130,7 @@ void TzorDBTreeMan::build()
     while (rows->canFetchMore())
         rows->fetchMore();
     if (rows->lastError().isValid())
-        throw DbError(rows->lastError().text());
+        throw DbError(rows->lastError());
 
     // Rows grouped by parent, each group in the order the data set delivers
     // it. A Null or empty parent is the top level; rows under a parent that
@@ -300,11 +304,6 @@ bool CategoryFilterModel::filterAcceptsRow(int sourceRow, const QModelIndex &sou
 
 CategoryMaintenance::CategoryMaintenance(const TDM_frm &dm, TzorDBTreeMan &tree) : m_dm(dm), m_tree(tree) {}
 
-void CategoryMaintenance::showFailure(const QString &message) const
-{
-    m_dm.dialogs().error(QStringLiteral("发生错误: ") + message);
-}
-
 CategoryMaintenance::Result CategoryMaintenance::addCategory(const QModelIndex &parent, const QString &name)
 {
     Dialogs &dialogs = m_dm.dialogs();
@@ -338,7 +337,7 @@ CategoryMaintenance::Result CategoryMaintenance::addCategory(const QModelIndex &
             tx.commit();
         }
     } catch (const DbError &e) {
-        showFailure(e.message());
+        reportDbError(m_dm.dialogs(), e);
         return Result::Stopped;
     }
     if (parentGone) {
@@ -380,7 +379,7 @@ CategoryMaintenance::Result CategoryMaintenance::renameCategory(const QModelInde
             QStringLiteral("UPDATE sptype SET CataName = :CataName WHERE CataID = :CataID "),
             {{QStringLiteral("CataName"), name}, {QStringLiteral("CataID"), TzorDBTreeMan::treeData(node)->Key}});
     } catch (const DbError &e) {
-        showFailure(e.message());
+        reportDbError(m_dm.dialogs(), e);
         return Result::Stopped;
     }
     if (changed == 0) {
@@ -427,7 +426,7 @@ bool CategoryMaintenance::deleteCategory(const QModelIndex &node)
             tx.commit();
         }
     } catch (const DbError &e) {
-        showFailure(e.message());
+        reportDbError(m_dm.dialogs(), e);
         return false;
     }
     switch (refusal) {

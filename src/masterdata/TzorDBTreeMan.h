@@ -63,6 +63,8 @@ public:
     // needs a query it can scroll back on, which the data module's
     // OpenDataSet does not give yet. Throws DbError.
     static std::unique_ptr<QSqlQueryModel> openRows(const TDM_frm &dm, const QString &sql);
+    // The same for a screen: null after "发生错误: …" was shown.
+    static std::unique_ptr<QSqlQueryModel> openRowsOrReport(const TDM_frm &dm, const QString &sql);
 
     // Not owned; the rows must stay alive while the tree is active.
     QSqlQueryModel *DataSet() const;
@@ -161,8 +163,6 @@ public:
     bool deleteCategory(const QModelIndex &node);
 
 private:
-    void showFailure(const QString &message) const;
-
     const TDM_frm &m_dm;
     TzorDBTreeMan &m_tree;
 };

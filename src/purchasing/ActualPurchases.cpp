@@ -1,5 +1,6 @@
 #include "purchasing/ActualPurchases.h"
 
+#include "data/DbError.h"
 #include "data/SqlValues.h"
 #include "data/TDM_frm.h"
 #include "data/TopRanking.h"
@@ -102,4 +103,18 @@ QList<GridColumn> ActualPurchases::columns()
             GridColumn(QStringLiteral("实际进货数量")).under(band).sum(),
             GridColumn(QStringLiteral("进货数量")).under(band).sum(),
             GridColumn(QStringLiteral("退货数量")).under(band).sum()};
+}
+
+std::optional<ListRows> ActualPurchases::openList(const DateRange &range) const
+{
+    return readOrReport(m_dm.dialogs(), [&] {
+        ListRows listed{list(range), {}};
+        listed.footer = footerValues();
+        return listed;
+    });
+}
+
+std::unique_ptr<QSqlQueryModel> ActualPurchases::openTop(const DateRange &range) const
+{
+    return readOrReport(m_dm.dialogs(), [&] { return top(range); }).value_or(nullptr);
 }

@@ -2,6 +2,7 @@
 
 #include "data/DateRange.h"
 #include "data/GridColumn.h"
+#include "data/ListRows.h"
 #include "data/ListReport.h"
 
 #include <QList>
@@ -38,6 +39,10 @@ public:
     // Fills the work table, then lists the goods ranked 1 to 10 by actual
     // quantity, ties at the tenth place included. Throws DbError.
     std::unique_ptr<QSqlQueryModel> top(const DateRange &range) const;
+    // list() with footerValues(), and top(); after a database error
+    // "发生错误: …" is shown and nullopt (null) returned.
+    std::optional<ListRows> openList(const DateRange &range) const;
+    std::unique_ptr<QSqlQueryModel> openTop(const DateRange &range) const;
 
     static QList<GridColumn> columns();
     // "  打印  "; the period in Memo22.

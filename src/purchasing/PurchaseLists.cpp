@@ -243,11 +243,16 @@ ReportRequest PurchaseLists::lineListReport(const DateRange &range) const
 
 QString PurchaseLists::goodsStatusText(const QString &code) const
 {
-    QSqlQuery q = m_dm.OpenQuery(QStringLiteral("select * from spinfo where bianhao=:bianhao"),
-                                 {{QStringLiteral("bianhao"), code}});
-    if (!q.next())
+    GoodsDescription g;
+    try {
+        QSqlQuery q = m_dm.OpenQuery(QStringLiteral("select * from spinfo where bianhao=:bianhao"),
+                                     {{QStringLiteral("bianhao"), code}});
+        if (!q.next())
+            return QString();
+        g = describe(q);
+    } catch (const DbError &) {
         return QString();
-    const GoodsDescription g = describe(q);
+    }
     return QStringLiteral("本产品为")
         + QStringList{g.code, g.name, g.model, g.specification, g.description, g.barcode}.join(QLatin1Char(','));
 }
@@ -291,7 +296,7 @@ PurchaseLists::Deletion PurchaseLists::deleteLine(std::optional<qint64> lineId) 
             tx.commit();
         }
     } catch (const DbError &e) {
-        dialogs.error(QStringLiteral("发生错误: ") + e.message());
+        reportDbError(dialogs, e);
         return Deletion::Failed;
     }
     if (gone) {
@@ -300,4 +305,40 @@ PurchaseLists::Deletion PurchaseLists::deleteLine(std::optional<qint64> lineId) 
     }
     dialogs.information(QStringLiteral("本次删除成功！"));
     return Deletion::Deleted;
+}
+
+std::optional<ListRows> PurchaseLists::openSummary(const DateRange &range) const
+{
+    return readOrReport(m_dm.dialogs(), [&] {
+        ListRows list{summary(range), {}};
+        list.footer = summaryFooterValues(*list.rows);
+        return list;
+    });
+}
+
+std::unique_ptr<QSqlQueryModel> PurchaseLists::openSummaryTop(const DateRange &range) const
+{
+    return readOrReport(m_dm.dialogs(), [&] { return summaryTop(range); }).value_or(nullptr);
+}
+
+std::optional<ListRows> PurchaseLists::openLines(const DateRange &range) const
+{
+    return readOrReport(m_dm.dialogs(), [&] {
+        const LineTotals totals = lineTotals(range);
+        return ListRows{lines(range), lineFooterValues(totals)};
+    });
+}
+
+std::optional<PurchaseLists::GoodsLines> PurchaseLists::openGoodsLines(const QString &code,
+                                                                       const DateRange &range) const
+{
+    return readOrReport(m_dm.dialogs(), [&] {
+        const std::optional<GoodsDescription> g = goods(code);
+        return GoodsLines{g ? *g : GoodsDescription{code, {}, {}, {}, {}, {}}, goodsLines(code, range)};
+    });
+}
+
+std::optional<std::optional<GoodsDescription>> PurchaseLists::findCountedGoods(const QString &barcode) const
+{
+    return readOrReport(m_dm.dialogs(), [&] { return countedGoodsByBarcode(barcode); });
 }

@@ -2,6 +2,7 @@
 
 #include "data/DateRange.h"
 #include "data/GridColumn.h"
+#include "data/ListRows.h"
 #include "data/ListReport.h"
 #include "purchasing/MovementKind.h"
 #include "util/Money.h"
@@ -92,7 +93,8 @@ public:
     // "  打印  " of the line list; the period in Memo4.
     ReportRequest lineListReport(const DateRange &range) const;
     // The status line of a row: "本产品为" and the goods' code, name, model,
-    // specification, description and barcode. Empty when the goods is gone.
+    // specification, description and barcode. Empty when the goods is gone
+    // or cannot be read (the status line only helps).
     QString goodsStatusText(const QString &code) const;
 
     enum class Deletion { Refused, Cancelled, Deleted, Failed };
@@ -103,6 +105,22 @@ public:
     // transaction; only that line goes, never the other lines of its
     // document. Every message is shown here.
     Deletion deleteLine(std::optional<qint64> lineId) const;
+
+    // --- what the screens show -----------------------------------------------
+    // Each reads what one screen shows; after a database error it reports
+    // "发生错误: …" and returns nullopt (or null), and the screen keeps what
+    // it had.
+    std::optional<ListRows> openSummary(const DateRange &range) const;
+    std::unique_ptr<QSqlQueryModel> openSummaryTop(const DateRange &range) const;
+    std::optional<ListRows> openLines(const DateRange &range) const;
+    struct GoodsLines
+    {
+        GoodsDescription goods;   // only the code when the goods is gone
+        std::unique_ptr<QSqlQueryModel> rows;
+    };
+    std::optional<GoodsLines> openGoodsLines(const QString &code, const DateRange &range) const;
+    // countedGoodsByBarcode; the outer nullopt after a reported error.
+    std::optional<std::optional<GoodsDescription>> findCountedGoods(const QString &barcode) const;
 
 private:
     const TDM_frm &m_dm;

@@ -1,6 +1,7 @@
 #include "purchasing/ShelfLife.h"
 
 #include "data/DateRange.h"
+#include "data/DbError.h"
 #include "data/TDM_frm.h"
 
 #include <QSqlQueryModel>
@@ -48,4 +49,15 @@ QList<GridColumn> ShelfLife::laterColumns()
             GridColumn(QStringLiteral("Num"), QStringLiteral("进退货数量")).sum(),
             GridColumn(QStringLiteral("riqi"), QStringLiteral("进货日期")),
             GridColumn(QStringLiteral("OverDueDate"), QStringLiteral("到期日期"))};
+}
+
+std::unique_ptr<QSqlQueryModel> ShelfLife::expiringOrReport(const QDate &from, const QDate &to) const
+{
+    return readOrReport(m_dm.dialogs(), [&] { return expiring(from, to); }).value_or(nullptr);
+}
+
+std::unique_ptr<QSqlQueryModel> ShelfLife::laterMovementsOrReport(const QString &goodsCode,
+                                                                  const QVariant &purchaseDate) const
+{
+    return readOrReport(m_dm.dialogs(), [&] { return laterMovements(goodsCode, purchaseDate); }).value_or(nullptr);
 }

@@ -29,6 +29,10 @@ public:
     // The movements of `goodsCode` dated on or after `purchaseDate` (the
     // line's own date as stored). Throws DbError.
     std::unique_ptr<QSqlQueryModel> laterMovements(const QString &goodsCode, const QVariant &purchaseDate) const;
+    // After a database error: "发生错误: …" is shown and null returned.
+    std::unique_ptr<QSqlQueryModel> expiringOrReport(const QDate &from, const QDate &to) const;
+    std::unique_ptr<QSqlQueryModel> laterMovementsOrReport(const QString &goodsCode,
+                                                           const QVariant &purchaseDate) const;
 
     static QList<GridColumn> expiringColumns();
     static QList<GridColumn> laterColumns();

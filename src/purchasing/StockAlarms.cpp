@@ -1,5 +1,6 @@
 #include "purchasing/StockAlarms.h"
 
+#include "data/DbError.h"
 #include "data/TDM_frm.h"
 #include "purchasing/StockQuery.h"
 
@@ -78,4 +79,9 @@ QList<GridColumn> StockAlarms::columns() const
             GridColumn(QStringLiteral("当前库存数量")),
             GridColumn(limitField()),
             GridColumn(distanceField())};
+}
+
+std::unique_ptr<QSqlQueryModel> StockAlarms::openOrReport() const
+{
+    return readOrReport(m_dm.dialogs(), [this] { return open(); }).value_or(nullptr);
 }

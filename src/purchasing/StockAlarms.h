@@ -24,6 +24,8 @@ public:
     QString statement() const;
     // Throws DbError.
     std::unique_ptr<QSqlQueryModel> open() const;
+    // After a database error: "发生错误: …" is shown and null returned.
+    std::unique_ptr<QSqlQueryModel> openOrReport() const;
 
     // The field of the limit (上限预警数量 / 下限预警数量) and of the distance
     // to it (超出数量 / 不足数量).

@@ -22,7 +22,6 @@ const QString kZeroQuantity = QStringLiteral("数量 必须大于或小于 0 !")
 const QString kRefuseUncounted = QStringLiteral("“不计库存产品，公司不需要进货，请重新选择。”");
 const QString kNotWholeNumber = QStringLiteral("数量必须是整数，请重新输入。");
 const QString kBadPrice = QStringLiteral("进价必须是数字，请重新输入。");
-const QString kErrorPrefix = QStringLiteral("发生错误: ");
 
 const QString kTotalTooLarge = QStringLiteral("超出范围");
 
@@ -76,7 +75,7 @@ QString StockInDocument::previewNumber() const
     try {
         return m_dm.NextDocumentNumber(QStringLiteral("liushuihao"), QStringLiteral("inout"), kPrefix);
     } catch (const DbError &e) {
-        m_dialogs.error(kErrorPrefix + e.message());
+        reportDbError(m_dialogs, e);
         return QString();
     }
 }
@@ -163,7 +162,7 @@ int StockInDocument::appendLine(const QString &code, bool refuseUncounted)
         Q_EMIT linesChanged();
         return row;
     } catch (const DbError &e) {
-        m_dialogs.error(kErrorPrefix + e.message());
+        reportDbError(m_dialogs, e);
         return NotAdded;
     }
 }
@@ -200,7 +199,7 @@ int StockInDocument::addByBarcode(const QString &barcode)
     try {
         code = m_dm.GoodsCodeByBarcode(barcode);
     } catch (const DbError &e) {
-        m_dialogs.error(kErrorPrefix + e.message());
+        reportDbError(m_dialogs, e);
         return NotAdded;
     }
     if (code.isEmpty())
@@ -302,12 +301,6 @@ struct GoodsState
     double stock = 0;
 };
 
-QString engineText(const QSqlQuery &q)
-{
-    const QSqlError e = q.lastError();
-    return e.databaseText().isEmpty() ? e.text() : e.databaseText();
-}
-
 }
 
 bool StockInDocument::save(const QDate &date)
@@ -379,13 +372,13 @@ bool StockInDocument::save(const QDate &date)
         QSqlQuery move(m_dm.db());
         move.setForwardOnly(true);
         if (!move.prepare(QStringLiteral("update spinfo set AvgPrice = ?, kucun = kucun + ? where bianhao = ?")))
-            throw DbError(engineText(move));
+            throw DbError(move.lastError());
         for (int i = 0; i < lineCount(); ++i) {
             move.bindValue(0, averages.at(i).toDouble());
             move.bindValue(1, double(quantity(i)));
             move.bindValue(2, goodsCode(i));
             if (!move.exec())
-                throw DbError(engineText(move));
+                throw DbError(move.lastError());
             if (move.numRowsAffected() == 0)
                 throw DbError(QStringLiteral("产品 %1 已不存在").arg(goodsCode(i)));
         }
@@ -394,7 +387,7 @@ bool StockInDocument::save(const QDate &date)
         m_saved = true;
         return true;
     } catch (const DbError &e) {
-        m_dialogs.error(kErrorPrefix + e.message());
+        reportDbError(m_dialogs, e);
         return false;
     }
 }

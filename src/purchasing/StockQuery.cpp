@@ -1,5 +1,6 @@
 #include "purchasing/StockQuery.h"
 
+#include "data/DbError.h"
 #include "data/RoleRule.h"
 #include "data/SqlValues.h"
 #include "data/TDM_frm.h"
@@ -154,4 +155,12 @@ QList<GridColumn> StockQuery::columns()
             GridColumn(QStringLiteral("参考销售价格"), QStringLiteral("参考售价")).money(),
             GridColumn(QStringLiteral("条形码")),
             GridColumn(QStringLiteral("规格"))};
+}
+
+std::optional<StockQuery::Listing> StockQuery::openWithTotals() const
+{
+    return readOrReport(m_dm.dialogs(), [this] {
+        const Totals t = totals();
+        return Listing{t, open()};
+    });
 }

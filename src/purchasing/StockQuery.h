@@ -50,6 +50,14 @@ public:
     };
     // Totals of the rows open() lists. Throws DbError.
     Totals totals() const;
+    // open() with its totals(); after a database error "发生错误: …" is shown
+    // and nullopt returned.
+    struct Listing
+    {
+        Totals totals;
+        std::unique_ptr<QSqlQueryModel> rows;
+    };
+    std::optional<Listing> openWithTotals() const;
     // The same as footer values of the grid, by field.
     static QVariantMap footerValues(const Totals &totals);
 

@@ -15,7 +15,6 @@ namespace {
 const QString kPrefix = QStringLiteral("GSTH");
 const QString kCounted = QStringLiteral("计库存产品");
 const QString kUncounted = QStringLiteral("不计库存产品");
-const QString kErrorPrefix = QStringLiteral("发生错误: ");
 
 QString notANumber(const QString &field, const QString &text)
 {
@@ -46,7 +45,7 @@ bool SupplierReturn::reserve()
         m_reserved = true;
         return true;
     } catch (const DbError &e) {
-        m_dialogs.error(kErrorPrefix + e.message());
+        reportDbError(m_dialogs, e);
         return false;
     }
 }
@@ -60,7 +59,7 @@ void SupplierReturn::release()
         m_dm.ExecuteSQL(QStringLiteral("delete from inout where liushuihao=:liushuihao and cpbh=:cpbh"),
                         {{QStringLiteral("liushuihao"), m_number}, {QStringLiteral("cpbh"), NoGoods}});
     } catch (const DbError &e) {
-        m_dialogs.error(kErrorPrefix + e.message());
+        reportDbError(m_dialogs, e);
     }
 }
 
@@ -91,7 +90,7 @@ bool SupplierReturn::load(const QString &sql, const QString &param, const QStrin
         m_stock = q.value(6).toDouble();
         return true;
     } catch (const DbError &e) {
-        m_dialogs.error(kErrorPrefix + e.message());
+        reportDbError(m_dialogs, e);
         return false;
     }
 }
@@ -207,7 +206,7 @@ bool SupplierReturn::save(const QDate &date, const QString &quantityText, const 
             throw DbError(QStringLiteral("产品 %1 已不存在").arg(m_code));
         tx.commit();
     } catch (const DbError &e) {
-        m_dialogs.error(kErrorPrefix + e.message());
+        reportDbError(m_dialogs, e);
         return false;
     }
     m_number = number;

@@ -2,8 +2,8 @@
 
 #include "data/DbError.h"
 #include "data/TDM_frm.h"
+#include "data/UserRoles.h"
 #include "security/PasswordHasher.h"
-#include "security/UserRoles.h"
 #include "util/Dialogs.h"
 
 #include <QSqlQuery>
@@ -18,12 +18,16 @@ LoginLogic::LoginLogic(TDM_frm &dm, Mode mode) : m_dm(dm), m_mode(mode) {}
 
 QStringList LoginLogic::userNames() const
 {
-    QSqlQuery q =
-        m_dm.OpenQuery(QStringLiteral("select zyinfo.[姓名] from users, zyinfo where zyinfo.[编号] = users.bianhao"
-                                      " group by zyinfo.[姓名] order by min(zyinfo.ID)"));
     QStringList names;
-    while (q.next())
-        names << q.value(0).toString();
+    try {
+        QSqlQuery q =
+            m_dm.OpenQuery(QStringLiteral("select zyinfo.[姓名] from users, zyinfo where zyinfo.[编号] = users.bianhao"
+                                          " group by zyinfo.[姓名] order by min(zyinfo.ID)"));
+        while (q.next())
+            names << q.value(0).toString();
+    } catch (const DbError &) {
+        return {};
+    }
     return names;
 }
 

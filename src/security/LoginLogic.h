@@ -27,7 +27,9 @@ public:
     void reset() { m_presses = 0; }
     int presses() const { return m_presses; }
 
-    // The staff members that have a login, for the user name drop-down.
+    // The staff members that have a login, for the user name drop-down. Empty
+    // when they cannot be read: the list only helps typing, and the login
+    // itself reports the error.
     QStringList userNames() const;
 
     // The hint check box "提示：系统管理员登陆".

@@ -1,5 +1,6 @@
 #include "security/PermissionEditor.h"
 
+#include "data/DbError.h"
 #include "data/TDM_frm.h"
 #include "data/Transaction.h"
 
@@ -120,4 +121,14 @@ void PermissionEditor::save() const
              {QStringLiteral("enabled"), m_states.at(i) == Check::Ticked ? -1 : 0}});
     }
     tx.commit();
+}
+
+bool PermissionEditor::openOrReport()
+{
+    return runOrReport(m_dm.dialogs(), [this] { open(); });
+}
+
+bool PermissionEditor::saveOrReport() const
+{
+    return runOrReport(m_dm.dialogs(), [this] { save(); });
 }

@@ -52,6 +52,9 @@ public:
     // Replaces the staff member's rows by one per node (−1 ticked, 0 clear or
     // mixed), in one transaction. Throws DbError; nothing is changed then.
     void save() const;
+    // open() and save() for the screen: false after "发生错误: …" was shown.
+    bool openOrReport();
+    bool saveOrReport() const;
 
 private:
     void addSubtree(const QList<TzorPromise> &rows, int rowIndex, int parent, int level, QList<bool> &used);

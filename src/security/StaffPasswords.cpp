@@ -3,8 +3,8 @@
 #include "data/DbError.h"
 #include "data/TDM_frm.h"
 #include "data/Transaction.h"
+#include "data/UserRoles.h"
 #include "security/PasswordHasher.h"
-#include "security/UserRoles.h"
 #include "util/Dialogs.h"
 
 #include <QPromise>
@@ -56,7 +56,7 @@ bool StaffPasswords::changeOwnPassword(const QString &newPassword)
             return false;
         }
     } catch (const DbError &e) {
-        m_dm.dialogs().error(QStringLiteral("发生错误: ") + e.message());
+        reportDbError(m_dm.dialogs(), e);
         return false;
     }
     m_dm.dialogs().information(QStringLiteral("修改成功。"));
@@ -118,7 +118,7 @@ bool StaffPasswords::assignPassword(const Staff *staff, const QString &category,
             return false;
         }
     } catch (const DbError &e) {
-        m_dm.dialogs().error(QStringLiteral("发生错误: ") + e.message());
+        reportDbError(m_dm.dialogs(), e);
         return false;
     }
     m_dm.dialogs().information(QStringLiteral("本次分配密码成功"));
@@ -180,9 +180,24 @@ bool StaffPasswords::changeStaffPassword(const Staff *staff, const QString &cate
             return false;
         }
     } catch (const DbError &e) {
-        m_dm.dialogs().error(QStringLiteral("发生错误: ") + e.message());
+        reportDbError(m_dm.dialogs(), e);
         return false;
     }
     m_dm.dialogs().information(typed.isEmpty() ? onlyCategoryChangedText() : QStringLiteral("本次修改密码成功"));
     return true;
+}
+
+QList<StaffPasswords::Staff> StaffPasswords::staffWithoutLoginOrReport() const
+{
+    return readOrReport(m_dm.dialogs(), [this] { return staffWithoutLogin(); }).value_or(QList<Staff>());
+}
+
+QList<StaffPasswords::Staff> StaffPasswords::staffWithLoginOrReport() const
+{
+    return readOrReport(m_dm.dialogs(), [this] { return staffWithLogin(); }).value_or(QList<Staff>());
+}
+
+std::optional<QFuture<QString>> StaffPasswords::passwordStateOrReport(const Staff &staff) const
+{
+    return readOrReport(m_dm.dialogs(), [&] { return passwordState(staff); });
 }

@@ -6,6 +6,7 @@
 #include <QStringList>
 
 #include <memory>
+#include <optional>
 
 class QThreadPool;
 class TDM_frm;
@@ -61,6 +62,12 @@ public:
     // thread and the future delivers the text. A newer call drops a check
     // that has not started yet (its future is cancelled). Throws DbError.
     QFuture<QString> passwordState(const Staff &staff) const;
+
+    // For the screens: the lists and the check above, or after a database
+    // error ("发生错误: …" shown) an empty list or nullopt.
+    QList<Staff> staffWithoutLoginOrReport() const;
+    QList<Staff> staffWithLoginOrReport() const;
+    std::optional<QFuture<QString>> passwordStateOrReport(const Staff &staff) const;
     // Sets the category and, when a new password was typed, the password;
     // shows "本次修改密码成功". With the new password empty the password
     // stays: a changed category is stored ("类别已修改，密码未修改。"), an

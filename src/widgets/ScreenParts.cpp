@@ -12,12 +12,12 @@
 
 namespace ScreenParts {
 
-QLabel *heading(const QString &text, QWidget *parent)
+QLabel *heading(const QString &text, QWidget *parent, double scale)
 {
     auto *label = new QLabel(text, parent);
     QFont big = label->font();
     big.setBold(true);
-    big.setPointSizeF(big.pointSizeF() * 1.5);
+    big.setPointSizeF(big.pointSizeF() * scale);
     label->setFont(big);
     label->setContentsMargins(12, 8, 12, 8);
     label->setAutoFillBackground(true);
@@ -31,6 +31,7 @@ QPushButton *button(const QString &text, QWidget *parent, QBoxLayout *layout)
 {
     auto *b = new QPushButton(text, parent);
     b->setAutoDefault(false);
+    b->setDefault(false);
     if (layout)
         layout->addWidget(b);
     return b;

@@ -13,10 +13,12 @@ class QWidget;
 // The pieces every screen is built from, so that they all look alike.
 namespace ScreenParts {
 
-// The large heading across the top of a screen.
-QLabel *heading(const QString &text, QWidget *parent);
-// A toolbar button that does not grab Enter.
-QPushButton *button(const QString &text, QWidget *parent, QBoxLayout *layout);
+// The large heading across the top of a screen; `scale` times the normal
+// font size (a dialog's heading is smaller than a screen's).
+QLabel *heading(const QString &text, QWidget *parent, double scale = 1.5);
+// A button that never takes Enter: Enter moves between the fields, and a
+// focused button is pressed by EnterPressesButton. Added to `layout` if given.
+QPushButton *button(const QString &text, QWidget *parent, QBoxLayout *layout = nullptr);
 // Hides the screen's buttons whose text is one of `texts` (what a command
 // of the main window asks to hide).
 void hideButtons(QWidget *screen, const QStringList &texts);

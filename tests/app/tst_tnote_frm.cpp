@@ -1,4 +1,5 @@
 #include "app/ui/Tnote_frm.h"
+#include "data/TDM_frm.h"
 #include "support/ScriptedDialogs.h"
 
 #include <QFile>
@@ -26,7 +27,8 @@ private Q_SLOTS:
         QTemporaryDir home;
         writeNote(home, "abc xyz abc");
         ScriptedDialogs dialogs;
-        Tnote_frm notes(home.path(), dialogs);
+        TDM_frm dm(home.path(), dialogs);
+        Tnote_frm notes(dm);
         auto *text = notes.findChild<QPlainTextEdit *>();
         auto *search = notes.findChild<QLineEdit *>();
         notes.show();
@@ -55,8 +57,9 @@ private Q_SLOTS:
         QTemporaryDir home;
         writeNote(home, "old");
         ScriptedDialogs dialogs;
+        TDM_frm dm(home.path(), dialogs);
         {
-            Tnote_frm notes(home.path(), dialogs);
+            Tnote_frm notes(dm);
             auto *text = notes.findChild<QPlainTextEdit *>();
             QCOMPARE(text->toPlainText(), QStringLiteral("old"));
             text->setPlainText(QStringLiteral("新的便签"));

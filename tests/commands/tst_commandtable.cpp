@@ -1,5 +1,5 @@
 #include "commands/CommandTable.h"
-#include "security/PermissionCatalogue.h"
+#include "data/PermissionCatalogue.h"
 
 #include <QSet>
 #include <QtTest>

@@ -88,7 +88,7 @@ private Q_SLOTS:
 void tst_GoodsScreens::editDialogShowsStoredQuickCodeAndNameRefillsIt()
 {
     ScreenShop s;
-    Tedit_cp_frm dialog(*s.shop.dm, s.shop.dialogs, QStringLiteral("CP000001"));
+    Tedit_cp_frm dialog(*s.shop.dm, QStringLiteral("CP000001"));
     QVERIFY(dialog.isReady());
     QCOMPARE(dialog.windowTitle(), QStringLiteral("修改产品资料"));
     QCOMPARE(dialog.nameEdit()->text(), QStringLiteral("铅笔"));
@@ -101,7 +101,7 @@ void tst_GoodsScreens::editDialogShowsStoredQuickCodeAndNameRefillsIt()
 void tst_GoodsScreens::newDialogLocksLimitsAfterLeavingNotCountedKind()
 {
     ScreenShop s;
-    Tnew_cp_frm dialog(*s.shop.dm, s.shop.dialogs, QStringLiteral("T000003"));
+    Tnew_cp_frm dialog(*s.shop.dm, QStringLiteral("T000003"));
     QCOMPARE(dialog.windowTitle(), QStringLiteral("新增产品资料"));
     dialog.show();
     QVERIFY(QTest::qWaitForWindowActive(&dialog));
@@ -120,7 +120,7 @@ void tst_GoodsScreens::newDialogLocksLimitsAfterLeavingNotCountedKind()
 void tst_GoodsScreens::enterMovesToTheNextField()
 {
     ScreenShop s;
-    Tnew_cp_frm dialog(*s.shop.dm, s.shop.dialogs, QStringLiteral("T000003"));
+    Tnew_cp_frm dialog(*s.shop.dm, QStringLiteral("T000003"));
     dialog.show();
     QVERIFY(QTest::qWaitForWindowActive(&dialog));
     dialog.barcodeEdit()->setFocus();
@@ -154,7 +154,7 @@ void tst_GoodsScreens::refusedSaveFocusesTheField()
     QFETCH(QString, barcode);
     QFETCH(QString, focus);
     ScreenShop s;
-    Tedit_cp_frm dialog(*s.shop.dm, s.shop.dialogs, QStringLiteral("CP000001"));
+    Tedit_cp_frm dialog(*s.shop.dm, QStringLiteral("CP000001"));
     dialog.show();
     QVERIFY(QTest::qWaitForWindowActive(&dialog));
     dialog.tabs()->setCurrentIndex(2);
@@ -184,7 +184,7 @@ void tst_GoodsScreens::pictureViewerFitsThePicture()
 void tst_GoodsScreens::listShowsTheGoodsColumns()
 {
     ScreenShop s;
-    Tchanpin_frm screen(*s.shop.dm, s.shop.dialogs);
+    Tchanpin_frm screen(*s.shop.dm);
     QCOMPARE(screen.windowTitle(), QStringLiteral("产品"));
     QCOMPARE(screen.header()->text(), QStringLiteral("产品资料管理"));
     QCOMPARE(screen.shownTitles(),
@@ -202,7 +202,7 @@ void tst_GoodsScreens::listShowsTheGoodsColumns()
 void tst_GoodsScreens::treeNodeFiltersTheGrid()
 {
     ScreenShop s;
-    Tchanpin_frm screen(*s.shop.dm, s.shop.dialogs);
+    Tchanpin_frm screen(*s.shop.dm);
     TzorDBTreeView *tree = screen.tree();
     tree->setCurrentIndex(tree->DBTreeMan()->findNode(QStringLiteral("T000003")));
     QCOMPARE(screen.grid()->rowCount(), 1);
@@ -215,7 +215,7 @@ void tst_GoodsScreens::treeNodeFiltersTheGrid()
 void tst_GoodsScreens::activatingAnEmptyListSaysNoData()
 {
     ScreenShop s;
-    Tchanpin_frm screen(*s.shop.dm, s.shop.dialogs);
+    Tchanpin_frm screen(*s.shop.dm);
     screen.barcodeEdit()->setText(QStringLiteral("000"));
     QTest::keyClick(screen.barcodeEdit(), Qt::Key_Return);
     QCOMPARE(screen.grid()->rowCount(), 0);
@@ -227,7 +227,7 @@ void tst_GoodsScreens::activatingAnEmptyListSaysNoData()
 void tst_GoodsScreens::emptyListEditAndDoubleClickSayNoData()
 {
     ScreenShop s;
-    Tchanpin_frm screen(*s.shop.dm, s.shop.dialogs);
+    Tchanpin_frm screen(*s.shop.dm);
     screen.show();
     QVERIFY(QTest::qWaitForWindowExposed(&screen));
     screen.barcodeEdit()->setText(QStringLiteral("000"));
@@ -272,8 +272,7 @@ void tst_GoodsScreens::chooserLayout()
     QFETCH(bool, toolBar);
     QFETCH(bool, treeTitle);
     ScreenShop s;
-    Tchanpin_frm chooser(*s.shop.dm, s.shop.dialogs, purpose,
-                         [](const GoodsRecord &) { return AfterChoice::CloseChooser; });
+    Tchanpin_frm chooser(*s.shop.dm, purpose, [](const GoodsRecord &) { return AfterChoice::CloseChooser; });
     chooser.show();
     QCOMPARE(chooser.header()->text(), QStringLiteral("选择产品"));
     QVERIFY(chooser.header()->alignment() & Qt::AlignHCenter);
@@ -286,7 +285,7 @@ void tst_GoodsScreens::chooserRefusalKeepsItOpen()
 {
     ScreenShop s;
     int handed = 0;
-    Tchanpin_frm chooser(*s.shop.dm, s.shop.dialogs, GoodsPurpose::Purchase, [&handed](const GoodsRecord &) {
+    Tchanpin_frm chooser(*s.shop.dm, GoodsPurpose::Purchase, [&handed](const GoodsRecord &) {
         ++handed;
         return AfterChoice::CloseChooser;
     });
@@ -302,7 +301,7 @@ void tst_GoodsScreens::chooserHandsOverAndCloses()
 {
     ScreenShop s;
     QString handed;
-    Tchanpin_frm chooser(*s.shop.dm, s.shop.dialogs, GoodsPurpose::SupplierReturn, [&handed](const GoodsRecord &g) {
+    Tchanpin_frm chooser(*s.shop.dm, GoodsPurpose::SupplierReturn, [&handed](const GoodsRecord &g) {
         handed = g.code + QLatin1Char('/') + QString::number(g.stock);
         return AfterChoice::CloseChooser;
     });
@@ -322,7 +321,7 @@ void tst_GoodsScreens::salesDocumentChooserStaysOpen()
 {
     ScreenShop s;
     QStringList handed;
-    Tchanpin_frm chooser(*s.shop.dm, s.shop.dialogs, GoodsPurpose::SalesDocument, [&handed](const GoodsRecord &g) {
+    Tchanpin_frm chooser(*s.shop.dm, GoodsPurpose::SalesDocument, [&handed](const GoodsRecord &g) {
         handed << g.code;
         return AfterChoice::KeepChooserOpen;
     });
@@ -343,7 +342,7 @@ void tst_GoodsScreens::printedListHoldsTitleShopDateAndRows()
     QDir().mkpath(s.shop.home() + QStringLiteral("/rm"));
     QVERIFY(QFile::copy(QStringLiteral(STATIONER_SOURCE_RESOURCES "/rm/chanpin_list.rmf"),
                         s.shop.home() + QStringLiteral("/rm/chanpin_list.rmf")));
-    Tchanpin_frm screen(*s.shop.dm, s.shop.dialogs);
+    Tchanpin_frm screen(*s.shop.dm);
     std::optional<ListReport> report =
         prepareReport(*s.shop.dm, &screen.grid()->model(),
                       ReportRequest(QStringLiteral("chanpin_list.rmf"), QStringLiteral("产品资料"))
@@ -377,7 +376,7 @@ void tst_GoodsScreens::printingRefusedOrMissingTemplate()
     QFETCH(QString, message);
     ScreenShop s;
     s.shop.dm->CurrentUserRole = role;
-    Tchanpin_frm screen(*s.shop.dm, s.shop.dialogs);
+    Tchanpin_frm screen(*s.shop.dm);
     screen.printList();
     QCOMPARE(s.shop.dialogs.texts_shown(), QStringList{message.replace(QStringLiteral("%1"), s.shop.home())});
 }
@@ -387,10 +386,10 @@ void tst_GoodsScreens::priceHistoryWindowListsThePrices()
     ScreenShop s;
     s.shop.exec(QStringLiteral("insert into XF (chanpinbianhao, riqi, xiaoshoudanjia) values"
                                " ('CP000002', '2024-01-05', 12), ('CP000002', '2024-02-05', 12.5)"));
-    Tchanpin_frm screen(*s.shop.dm, s.shop.dialogs);
+    Tchanpin_frm screen(*s.shop.dm);
     const std::optional<PriceHistory> history = screen.catalog().salesPriceHistory(1);
     QVERIFY(history);
-    Tlishijiage_frm window(*s.shop.dm, s.shop.dialogs, *history);
+    Tlishijiage_frm window(*s.shop.dm, *history);
     QCOMPARE(window.windowTitle(), QStringLiteral("查看历史销售价格"));
     QCOMPARE(window.rows()->rowCount(), 2);
     QCOMPARE(window.rows()->headerData(0, Qt::Horizontal).toString(), QStringLiteral("日期"));

@@ -47,9 +47,9 @@ struct Shop : TestShop
     {
         switch (which) {
         case Dialog::NewGoods:
-            return std::make_unique<Tnew_cp_frm>(*dm, dialogs, QStringLiteral("T000001"));
+            return std::make_unique<Tnew_cp_frm>(*dm, QStringLiteral("T000001"));
         case Dialog::EditGoods:
-            return std::make_unique<Tedit_cp_frm>(*dm, dialogs, QStringLiteral("CP000001"));
+            return std::make_unique<Tedit_cp_frm>(*dm, QStringLiteral("CP000001"));
         case Dialog::NewCustomer:
             return std::make_unique<Tnew_kh_frm>(customers);
         case Dialog::NewStaff:
@@ -169,7 +169,7 @@ private Q_SLOTS:
         QFETCH(GoodsPurpose, purpose);
         Shop shop;
         QStringList handed;
-        Tchanpin_frm chooser(*shop.dm, shop.dialogs, purpose, [&handed](const GoodsRecord &g) {
+        Tchanpin_frm chooser(*shop.dm, purpose, [&handed](const GoodsRecord &g) {
             handed << g.code;
             return AfterChoice::CloseChooser;
         });
@@ -191,7 +191,7 @@ private Q_SLOTS:
     {
         Shop shop;
         int handed = 0;
-        Tchanpin_frm chooser(*shop.dm, shop.dialogs, GoodsPurpose::Purchase, [&handed](const GoodsRecord &) {
+        Tchanpin_frm chooser(*shop.dm, GoodsPurpose::Purchase, [&handed](const GoodsRecord &) {
             ++handed;
             return AfterChoice::CloseChooser;
         });

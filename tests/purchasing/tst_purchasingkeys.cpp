@@ -131,7 +131,7 @@ private Q_SLOTS:
 void tst_PurchasingKeys::stockInTabLeavesTheLinesBothWays()
 {
     Shop shop;
-    Tjinhuo_frm screen(*shop.dm, shop.dialogs);
+    Tjinhuo_frm screen(*shop.dm);
     QVERIFY(showActive(screen));
     QCOMPARE(focused(), screen.barcodeEdit());
     scan(screen.barcodeEdit(), "6901");
@@ -188,7 +188,7 @@ void tst_PurchasingKeys::stockInConfirmKey()
     QFETCH(int, saved);
     QFETCH(QStringList, messages);
     Shop shop;
-    Tjinhuo_frm screen(*shop.dm, shop.dialogs);
+    Tjinhuo_frm screen(*shop.dm);
     QVERIFY(showActive(screen));
     QVERIFY(screen.okButton()->toolTip().contains("F12"));
     scan(screen.barcodeEdit(), "6902");
@@ -206,13 +206,13 @@ void tst_PurchasingKeys::stockInEscapeClearsAScanFirst()
     Shop shop;
     {
         // Nothing scanned: one Esc closes, unasked.
-        Tjinhuo_frm screen(*shop.dm, shop.dialogs);
+        Tjinhuo_frm screen(*shop.dm);
         QVERIFY(showActive(screen));
         QTest::keyClick(focused(), Qt::Key_Escape);
         QVERIFY(!screen.isVisible());
         QCOMPARE(shop.dialogs.shown, QStringList());
     }
-    Tjinhuo_frm screen(*shop.dm, shop.dialogs);
+    Tjinhuo_frm screen(*shop.dm);
     QVERIFY(showActive(screen));
     scan(screen.barcodeEdit(), "6901");
     scan(screen.barcodeEdit(), "0000");   // a wrong scan: no goods
@@ -233,7 +233,7 @@ void tst_PurchasingKeys::stockInWithLinesAsksBeforeClosing()
 {
     QFETCH(Closing, how);
     Shop shop;
-    Tjinhuo_frm screen(*shop.dm, shop.dialogs);
+    Tjinhuo_frm screen(*shop.dm);
     QVERIFY(showActive(screen));
     scan(screen.barcodeEdit(), "6901");
     screen.barcodeEdit()->clear();
@@ -276,7 +276,7 @@ void tst_PurchasingKeys::stockInEnterPressesFocusedButtonOnce()
     QFETCH(int, chooserCalls);
     QFETCH(QStringList, messages);
     Shop shop;
-    Tjinhuo_frm screen(*shop.dm, shop.dialogs);
+    Tjinhuo_frm screen(*shop.dm);
     int calls = 0;
     screen.setGoodsChooser([&calls](QWidget *) -> std::optional<QString> {
         ++calls;
@@ -308,7 +308,7 @@ void tst_PurchasingKeys::returnWithGoodsAsksBeforeClosing()
 {
     QFETCH(Closing, how);
     Shop shop;
-    Ttuihuo_frm screen(*shop.dm, shop.dialogs);
+    Ttuihuo_frm screen(*shop.dm);
     QVERIFY(showActive(screen));
     scan(screen.barcodeEdit(), "6901");
     QCOMPARE(focused(), screen.quantityEdit());
@@ -331,7 +331,7 @@ void tst_PurchasingKeys::returnWithGoodsAsksBeforeClosing()
 void tst_PurchasingKeys::returnKeysPressOnce()
 {
     Shop shop;
-    Ttuihuo_frm screen(*shop.dm, shop.dialogs);
+    Ttuihuo_frm screen(*shop.dm);
     int chooserCalls = 0;
     screen.setGoodsChooser([&chooserCalls](QWidget *) -> std::optional<QString> {
         ++chooserCalls;

@@ -107,7 +107,7 @@ private Q_SLOTS:
 void TestPurchasingScreens::stockInByBarcode()
 {
     Shop shop;
-    Tjinhuo_frm screen(*shop.dm, shop.dialogs);
+    Tjinhuo_frm screen(*shop.dm);
     QVERIFY(showActive(screen));
     QVERIFY(!screen.deleteLineAction()->isEnabled());
     scan(screen.barcodeEdit(), "6901");
@@ -142,7 +142,7 @@ void TestPurchasingScreens::stockInByBarcode()
 void TestPurchasingScreens::stockInKeysAndChooser()
 {
     Shop shop;
-    Tjinhuo_frm screen(*shop.dm, shop.dialogs);
+    Tjinhuo_frm screen(*shop.dm);
     QStringList chosen{"CP000002", "CP000003"};
     screen.setGoodsChooser([&chosen](QWidget *) -> std::optional<QString> {
         if (chosen.isEmpty())
@@ -177,7 +177,7 @@ void TestPurchasingScreens::stockInKeysAndChooser()
 void TestPurchasingScreens::stockInZeroQuantityKeepsLineInEdit()
 {
     Shop shop;
-    Tjinhuo_frm screen(*shop.dm, shop.dialogs);
+    Tjinhuo_frm screen(*shop.dm);
     QVERIFY(showActive(screen));
     scan(screen.barcodeEdit(), "6901");
     scan(screen.barcodeEdit(), "6902");
@@ -222,7 +222,7 @@ void TestPurchasingScreens::stockInRefusedCellStopsTheSave()
     QFETCH(QString, text);
     QFETCH(QString, message);
     Shop shop;
-    Tjinhuo_frm screen(*shop.dm, shop.dialogs);
+    Tjinhuo_frm screen(*shop.dm);
     QVERIFY(showActive(screen));
     scan(screen.barcodeEdit(), "6901");
     scan(screen.barcodeEdit(), "6902");
@@ -260,7 +260,7 @@ void TestPurchasingScreens::stockInFailureKeepsScreenAndLines()
     Shop shop;
     shop.exec("create trigger third_fails before update of kucun on spinfo when new.bianhao = 'CP000003'"
               " begin select raise(abort, '库存被锁定'); end");
-    Tjinhuo_frm screen(*shop.dm, shop.dialogs);
+    Tjinhuo_frm screen(*shop.dm);
     QVERIFY(showActive(screen));
     for (const char *code : {"6901", "6902", "6903"})
         scan(screen.barcodeEdit(), code);
@@ -277,7 +277,7 @@ void TestPurchasingScreens::stockInFailureKeepsScreenAndLines()
 void TestPurchasingScreens::stockInSaveCloses()
 {
     Shop shop;
-    Tjinhuo_frm screen(*shop.dm, shop.dialogs);
+    Tjinhuo_frm screen(*shop.dm);
     QVERIFY(showActive(screen));
     screen.dateEdit()->setDate(QDate(2008, 3, 10));
     scan(screen.barcodeEdit(), "6902");
@@ -295,7 +295,7 @@ void TestPurchasingScreens::returnOpenedAndCancelledLeavesNothing()
 {
     Shop shop;
     {
-        Ttuihuo_frm screen(*shop.dm, shop.dialogs);
+        Ttuihuo_frm screen(*shop.dm);
         QVERIFY(showActive(screen));
         QCOMPARE(screen.numberEdit()->text(), "GSTH080315000001");
         QCOMPARE(shop.count("inout", "cpbh = '产品编号'"), 1);
@@ -309,7 +309,7 @@ void TestPurchasingScreens::returnOpenedAndCancelledLeavesNothing()
     }
     {
         // Closed by the window's close button.
-        Ttuihuo_frm screen(*shop.dm, shop.dialogs);
+        Ttuihuo_frm screen(*shop.dm);
         QVERIFY(showActive(screen));
         screen.close();
     }
@@ -320,7 +320,7 @@ void TestPurchasingScreens::returnOpenedAndCancelledLeavesNothing()
 void TestPurchasingScreens::returnByBarcode()
 {
     Shop shop;
-    Ttuihuo_frm screen(*shop.dm, shop.dialogs);
+    Ttuihuo_frm screen(*shop.dm);
     QSignalSpy saved(&screen, &Ttuihuo_frm::saved);
     QVERIFY(showActive(screen));
     scan(screen.barcodeEdit(), "0000");
@@ -356,7 +356,7 @@ void TestPurchasingScreens::returnByBarcode()
 void TestPurchasingScreens::returnFailureKeepsScreen()
 {
     Shop shop;
-    Ttuihuo_frm screen(*shop.dm, shop.dialogs);
+    Ttuihuo_frm screen(*shop.dm);
     screen.presetGoods("CP000002");
     QVERIFY(showActive(screen));
     QCOMPARE(QApplication::focusWidget(), screen.quantityEdit());

@@ -23,7 +23,7 @@ private Q_SLOTS:
         const int id = addStaff(shop, QStringLiteral("ZY000001"), QStringLiteral("张三"));
         PermissionEditor editor(*shop.dm, id, QStringLiteral("张三"));
         editor.open();
-        TfrmJCPromiseManager screen(editor, shop.dialogs);
+        TfrmJCPromiseManager screen(editor);
         QCOMPARE(screen.windowTitle(), QStringLiteral("更改用户权限, 当前用户:张三"));
         auto *tree = screen.findChild<QTreeWidget *>();
         QCOMPARE(tree->topLevelItemCount(), 7);

@@ -12,11 +12,10 @@
 void registerAllScreens(ScreenRegistry &registry, const ScreenContext &context)
 {
     TDM_frm &dm = context.dm;
-    Dialogs &dialogs = context.dialogs;
     QWidget *parent = context.parent;
 
-    registry.add(CommandTable::notesAction(), [&dm, &dialogs, parent](const Command &c) {
-        Tnote_frm screen(dm.homeDir(), dialogs, parent);
+    registry.add(CommandTable::notesAction(), [&dm, parent](const Command &c) {
+        Tnote_frm screen(dm, parent);
         execScreen(screen, c);
     });
     registry.add(CommandTable::companyNameAction(), [&dm, parent](const Command &c) {

@@ -1,5 +1,8 @@
 #include "app/ui/Tnote_frm.h"
 
+#include "data/TDM_frm.h"
+#include "widgets/ScreenParts.h"
+
 #include <QApplication>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -14,9 +17,9 @@
 #include <QStatusBar>
 #include <QVBoxLayout>
 
-Tnote_frm::Tnote_frm(const QString &homeDir, Dialogs &dialogs, QWidget *parent)
+Tnote_frm::Tnote_frm(TDM_frm &dm, QWidget *parent)
     : QDialog(parent, Qt::Dialog | Qt::WindowMinMaxButtonsHint | Qt::WindowCloseButtonHint)
-    , m_notes(homeDir, dialogs)
+    , m_notes(dm.homeDir(), dm.dialogs())
 {
     setWindowTitle(tr("便签"));
     auto *layout = new QVBoxLayout(this);
@@ -31,8 +34,7 @@ Tnote_frm::Tnote_frm(const QString &homeDir, Dialogs &dialogs, QWidget *parent)
     m_search = new QLineEdit(this);
     m_search->setMinimumWidth(180);
     top->addWidget(m_search, 1);
-    auto *next = new QPushButton(tr("查找下一个"), this);
-    top->addWidget(next);
+    QPushButton *next = ScreenParts::button(tr("查找下一个"), this, top);
     top->addSpacing(12);
     top->addWidget(new QLabel(tr("字体大小"), this));
     m_fontSize = new QSpinBox(this);
@@ -42,12 +44,8 @@ Tnote_frm::Tnote_frm(const QString &homeDir, Dialogs &dialogs, QWidget *parent)
     m_fontSize->setValue(NoteBook::initialFontSize());
     top->addWidget(m_fontSize);
     top->addSpacing(12);
-    auto *stamp = new QPushButton(tr("插入日期时间"), this);
-    auto *quit = new QPushButton(tr("退出"), this);
-    for (QPushButton *b : {next, stamp, quit})
-        b->setAutoDefault(false);
-    top->addWidget(stamp);
-    top->addWidget(quit);
+    QPushButton *stamp = ScreenParts::button(tr("插入日期时间"), this, top);
+    QPushButton *quit = ScreenParts::button(tr("退出"), this, top);
     layout->addLayout(top);
 
     m_text = new QPlainTextEdit(this);

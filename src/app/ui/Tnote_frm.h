@@ -4,6 +4,8 @@
 
 #include <QDialog>
 
+class TDM_frm;
+
 class QAction;
 class QLineEdit;
 class QPlainTextEdit;
@@ -16,7 +18,7 @@ class Tnote_frm : public QDialog
     Q_OBJECT
 
 public:
-    Tnote_frm(const QString &homeDir, Dialogs &dialogs, QWidget *parent = nullptr);
+    Tnote_frm(TDM_frm &dm, QWidget *parent = nullptr);
 
     void done(int result) override;
 

@@ -1,9 +1,9 @@
 #include "app/ui/Tuser_unit_frm.h"
 
-#include "app/ui/EnterMovesFocus.h"
-#include "data/DbError.h"
 #include "data/TDM_frm.h"
 #include "util/Dialogs.h"
+#include "widgets/EnterMovesFocus.h"
+#include "widgets/ScreenParts.h"
 
 #include <QFormLayout>
 #include <QHBoxLayout>
@@ -45,20 +45,15 @@ Tuser_unit_frm::Tuser_unit_frm(TDM_frm &dm, QWidget *parent)
     auto *buttons = new QHBoxLayout;
     buttons->addStretch();
     auto *ok = new QPushButton(tr("确定(&Y)"), this);
-    auto *cancel = new QPushButton(tr("取消(&C)"), this);
+    QPushButton *cancel = ScreenParts::button(tr("取消(&C)"), this);
     ok->setDefault(true);
-    cancel->setAutoDefault(false);
     buttons->addWidget(ok);
     buttons->addWidget(cancel);
     layout->addLayout(buttons);
     connect(ok, &QPushButton::clicked, this, &Tuser_unit_frm::confirm);
     connect(cancel, &QPushButton::clicked, this, &QDialog::reject);
 
-    try {
-        m_info.load();
-    } catch (const DbError &e) {
-        dm.dialogs().error(QStringLiteral("发生错误: ") + e.message());
-    }
+    m_info.load();
     const CompanyInfo::Values &v = m_info.values();
     m_name->setText(v.name);
     m_address->setText(v.address);

@@ -1,12 +1,12 @@
 #include "masterdata/ui/GoodsDialog.h"
 
-#include "data/DbError.h"
 #include "data/TDM_frm.h"
 #include "masterdata/GoodsCatalog.h"
 #include "masterdata/ui/Tlook_pic_frm.h"
 #include "util/Dialogs.h"
-#include "widgets/LineGridView.h"
 #include "widgets/AmountEdit.h"
+#include "widgets/LineGridView.h"
+#include "widgets/ScreenParts.h"
 
 #include <QAbstractItemView>
 #include <QComboBox>
@@ -44,16 +44,10 @@ public:
 
 }
 
-GoodsDialog::GoodsDialog(TDM_frm &dm, Dialogs &dialogs, GoodsEditor::Mode mode, const QString &codeOrCategory,
-                         QWidget *parent)
+GoodsDialog::GoodsDialog(TDM_frm &dm, GoodsEditor::Mode mode, const QString &codeOrCategory, QWidget *parent)
     : QDialog(parent)
 {
-    try {
-        m_editor = mode == GoodsEditor::Mode::New ? GoodsEditor::forNew(dm, dialogs, codeOrCategory)
-                                                  : GoodsEditor::forEdit(dm, dialogs, codeOrCategory);
-    } catch (const DbError &e) {
-        dialogs.error(QStringLiteral("发生错误: ") + e.message());
-    }
+    m_editor = GoodsEditor::openOrReport(dm, dm.dialogs(), mode, codeOrCategory);
     buildLayout(mode);
     if (m_editor) {
         fill(m_editor->initialForm());
@@ -239,14 +233,10 @@ void GoodsDialog::buildLayout(GoodsEditor::Mode mode)
     connect(postPrice, &QPushButton::clicked, this, &GoodsDialog::postPriceRow);
 
     // --- buttons and status bar
-    m_save = new QPushButton(tr("保存"), this);
-    auto *discard = new QPushButton(tr("放弃"), this);
-    for (QPushButton *b : {m_save, discard})
-        b->setAutoDefault(false);
     auto *bottomRow = new QHBoxLayout;
     bottomRow->addStretch(1);
-    bottomRow->addWidget(m_save);
-    bottomRow->addWidget(discard);
+    m_save = ScreenParts::button(tr("保存"), this, bottomRow);
+    QPushButton *discard = ScreenParts::button(tr("放弃"), this, bottomRow);
     outer->addLayout(bottomRow);
     auto *status = new QStatusBar(this);
     status->setSizeGripEnabled(false);

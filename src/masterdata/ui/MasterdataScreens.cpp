@@ -10,7 +10,6 @@
 void registerMasterdataScreens(ScreenRegistry &registry, const ScreenContext &context)
 {
     TDM_frm &dm = context.dm;
-    Dialogs &dialogs = context.dialogs;
     QWidget *parent = context.parent;
 
     registry.add(Actions::customers, [&dm, parent](const Command &c) {
@@ -28,8 +27,8 @@ void registerMasterdataScreens(ScreenRegistry &registry, const ScreenContext &co
         Tghs_frm screen(dm, parent);
         execScreen(screen, c);
     });
-    registry.add(Actions::goods, [&dm, &dialogs, parent](const Command &c) {
-        Tchanpin_frm screen(dm, dialogs, parent);
+    registry.add(Actions::goods, [&dm, parent](const Command &c) {
+        Tchanpin_frm screen(dm, parent);
         execScreen(screen, c);
     });
 }

@@ -1,6 +1,7 @@
 #include "masterdata/ui/PartyEntryDialog.h"
 
-#include "app/ui/EnterMovesFocus.h"
+#include "widgets/EnterMovesFocus.h"
+#include "widgets/ScreenParts.h"
 
 #include <QComboBox>
 #include <QFormLayout>
@@ -38,11 +39,7 @@ PartyEntryDialog::PartyEntryDialog(const PartyRecords &records, Mode mode, const
     setWindowTitle(title);
     auto *layout = new QVBoxLayout(this);
 
-    auto *head = new QLabel(heading, this);
-    QFont big = head->font();
-    big.setPointSizeF(big.pointSizeF() * 1.4);
-    big.setBold(true);
-    head->setFont(big);
+    QLabel *head = ScreenParts::heading(heading, this, 1.4);
     head->setAlignment(Qt::AlignCenter);
     layout->addWidget(head);
 
@@ -92,12 +89,8 @@ PartyEntryDialog::PartyEntryDialog(const PartyRecords &records, Mode mode, const
 
     auto *buttons = new QHBoxLayout;
     buttons->addStretch();
-    auto *saveButton = new QPushButton(tr("保存"), this);
-    auto *discard = new QPushButton(tr("放弃"), this);
-    for (QPushButton *b : {saveButton, discard}) {
-        b->setAutoDefault(false);
-        buttons->addWidget(b);
-    }
+    QPushButton *saveButton = ScreenParts::button(tr("保存"), this, buttons);
+    QPushButton *discard = ScreenParts::button(tr("放弃"), this, buttons);
     layout->addLayout(buttons);
 
     m_status = new QLabel(this);

@@ -1,13 +1,12 @@
 #include "masterdata/ui/PartyListScreen.h"
 
-#include "data/DbError.h"
 #include "data/GridModel.h"
 #include "data/TDM_frm.h"
 #include "util/Dialogs.h"
 #include "widgets/DataGrid.h"
+#include "widgets/EmptyListDoubleClick.h"
 #include "widgets/ScreenParts.h"
 
-#include <QEvent>
 #include <QFrame>
 #include <QGuiApplication>
 #include <QHBoxLayout>
@@ -19,36 +18,6 @@
 #include <QSqlQueryModel>
 #include <QTableView>
 #include <QVBoxLayout>
-
-namespace {
-
-// A double-click below the last row (or on an empty list) reaches no row;
-// the list screens answer an empty list with "没有数据".
-class EmptyListDoubleClick : public QObject
-{
-public:
-    EmptyListDoubleClick(DataGrid *grid, std::function<void()> onEmpty)
-        : QObject(grid)
-        , m_grid(grid)
-        , m_onEmpty(std::move(onEmpty))
-    {}
-
-protected:
-    bool eventFilter(QObject *watched, QEvent *event) override
-    {
-        if (event->type() == QEvent::MouseButtonDblClick && m_grid->rowCount() == 0) {
-            m_onEmpty();
-            return true;
-        }
-        return QObject::eventFilter(watched, event);
-    }
-
-private:
-    DataGrid *m_grid;
-    std::function<void()> m_onEmpty;
-};
-
-}
 
 PartyListScreen::PartyListScreen(const QString &title, const QString &heading, QWidget *parent) : QDialog(parent)
 {
@@ -89,7 +58,7 @@ PartyListScreen::PartyListScreen(const QString &title, const QString &heading, Q
         if (!m_menu->isEmpty())
             m_menu->popup(view->viewport()->mapToGlobal(pos));
     });
-    view->viewport()->installEventFilter(new EmptyListDoubleClick(m_grid, [this] { rowActivated(); }));
+    onEmptyListDoubleClick(m_grid, [this] { rowActivated(); });
     connect(m_grid, &DataGrid::rowActivated, this, [this] { rowActivated(); });
     connect(m_search, &QLineEdit::returnPressed, this, &PartyListScreen::applySearch);
 }
@@ -137,7 +106,7 @@ void PartyListScreen::addFilterBarActions()
 
 std::unique_ptr<QSqlQueryModel> PartyListScreen::openRows()
 {
-    return records().openList();
+    return records().openListOrReport();
 }
 
 QString PartyListScreen::currentCode() const
@@ -153,13 +122,12 @@ QString PartyListScreen::currentName() const
 void PartyListScreen::requery(const QString &keepCode)
 {
     const QString code = keepCode.isEmpty() ? currentCode() : keepCode;
-    try {
-        m_grid->setSourceModel(openRows());
-    } catch (const DbError &e) {
-        records().dm().dialogs().error(QStringLiteral("发生错误: ") + e.message());
+    std::unique_ptr<QSqlQueryModel> rows = openRows();
+    if (!rows) {
         m_grid->setSourceModel(std::make_unique<QSqlQueryModel>());
         return;
     }
+    m_grid->setSourceModel(std::move(rows));
     // The whole register is small: read it at once so search and footers see every row.
     m_grid->model().fetchAll();
     const QString codeField = records().table().columns.at(0).column;

@@ -48,7 +48,8 @@ protected:
     // maximise dialogs.
     void openMaximised();
     void setGridColumns(const QList<GridColumn> &columns);
-    // The list model; the base opens PartyRecords::openList().
+    // The list model, or null after the error was shown; the base opens
+    // PartyRecords::openListOrReport().
     virtual std::unique_ptr<QSqlQueryModel> openRows();
     // A double-click or Enter on a row, and a double-click on an empty list.
     virtual void rowActivated() = 0;

@@ -1,6 +1,6 @@
 #include "masterdata/ui/Tchanpin_frm.h"
 
-#include "data/DbError.h"
+#include "data/ExportGrid.h"
 #include "data/TDM_frm.h"
 #include "masterdata/TzorDBTreeMan.h"
 #include "masterdata/ui/CategoryTreeMenu.h"
@@ -10,10 +10,10 @@
 #include "masterdata/ui/Tnew_cp_frm.h"
 #include "masterdata/ui/TzorDBTreeView.h"
 #include "util/Dialogs.h"
-#include "data/ExportGrid.h"
 #include "widgets/DataGrid.h"
 #include "widgets/EmptyListDoubleClick.h"
 #include "widgets/GridActions.h"
+#include "widgets/ScreenParts.h"
 
 #include <QAction>
 #include <QHeaderView>
@@ -51,14 +51,11 @@ QList<GridColumn> goodsColumns()
 
 }
 
-Tchanpin_frm::Tchanpin_frm(TDM_frm &dm, Dialogs &dialogs, QWidget *parent)
-    : Tchanpin_frm(dm, dialogs, GoodsPurpose::Catalogue, nullptr, parent)
-{}
+Tchanpin_frm::Tchanpin_frm(TDM_frm &dm, QWidget *parent) : Tchanpin_frm(dm, GoodsPurpose::Catalogue, nullptr, parent) {}
 
-Tchanpin_frm::Tchanpin_frm(TDM_frm &dm, Dialogs &dialogs, GoodsPurpose purpose, GoodsChosenHandler onChosen,
-                           QWidget *parent)
+Tchanpin_frm::Tchanpin_frm(TDM_frm &dm, GoodsPurpose purpose, GoodsChosenHandler onChosen, QWidget *parent)
     : QDialog(parent)
-    , m_catalog(dm, dialogs, purpose)
+    , m_catalog(dm, dm.dialogs(), purpose)
     , m_onChosen(std::move(onChosen))
 {
     setWindowTitle(tr("产品"));
@@ -74,12 +71,11 @@ Tchanpin_frm::Tchanpin_frm(TDM_frm &dm, Dialogs &dialogs, GoodsPurpose purpose, 
 
 Tchanpin_frm::~Tchanpin_frm() = default;
 
-std::optional<GoodsRecord> Tchanpin_frm::chooseGoods(TDM_frm &dm, Dialogs &dialogs, GoodsPurpose purpose,
-                                                     QWidget *parent)
+std::optional<GoodsRecord> Tchanpin_frm::chooseGoods(TDM_frm &dm, GoodsPurpose purpose, QWidget *parent)
 {
     std::optional<GoodsRecord> chosen;
     Tchanpin_frm chooser(
-        dm, dialogs, purpose,
+        dm, purpose,
         [&chosen](const GoodsRecord &goods) {
             chosen = goods;
             return AfterChoice::CloseChooser;
@@ -96,29 +92,15 @@ void Tchanpin_frm::build()
     outer->setContentsMargins(0, 0, 0, 0);
     outer->setSpacing(0);
 
-    m_header = new QLabel(isChooser() ? tr("选择产品") : tr("产品资料管理"), this);
-    QFont big = m_header->font();
-    big.setBold(true);
-    big.setPointSizeF(big.pointSizeF() * 1.5);
-    m_header->setFont(big);
-    m_header->setContentsMargins(12, 8, 12, 8);
+    m_header = ScreenParts::heading(isChooser() ? tr("选择产品") : tr("产品资料管理"), this);
     m_header->setAlignment(isChooser() ? Qt::AlignCenter : (Qt::AlignLeft | Qt::AlignVCenter));
-    m_header->setAutoFillBackground(true);
-    QPalette headerPalette = m_header->palette();
-    headerPalette.setColor(QPalette::Window, QColor(0xdd, 0xe8, 0xf6));
-    m_header->setPalette(headerPalette);
     outer->addWidget(m_header);
 
     // --- toolbar
     m_toolBar = new QWidget(this);
     auto *tools = new QHBoxLayout(m_toolBar);
     tools->setContentsMargins(8, 4, 8, 4);
-    auto button = [this, tools](const QString &text) {
-        auto *b = new QPushButton(text, m_toolBar);
-        b->setAutoDefault(false);
-        tools->addWidget(b);
-        return b;
-    };
+    auto button = [this, tools](const QString &text) { return ScreenParts::button(text, m_toolBar, tools); };
     QPushButton *add = button(tr("  新增  "));
     QPushButton *edit = button(tr("  修改  "));
     edit->setToolTip(tr("点击鼠标右键操作其他"));
@@ -242,13 +224,11 @@ void Tchanpin_frm::build()
 
 void Tchanpin_frm::openTree()
 {
-    try {
-        m_treeRows = TzorDBTreeMan::openRows(m_catalog.dm(), QStringLiteral("select * from sptype order by ParentID"));
+    m_treeRows =
+        TzorDBTreeMan::openRowsOrReport(m_catalog.dm(), QStringLiteral("select * from sptype order by ParentID"));
+    if (m_treeRows)
         m_tree->OpenTree(m_treeRows.get(), QStringLiteral("CataID"), tr("全部产品"), true, QStringLiteral("CataName"),
                          QStringLiteral("ParentID"));
-    } catch (const DbError &e) {
-        m_catalog.dialogs().error(QStringLiteral("发生错误: ") + e.message());
-    }
 }
 
 void Tchanpin_frm::done(int result)
@@ -272,13 +252,8 @@ void Tchanpin_frm::prepareSearchWhenIdle()
         m_idleWork = new QTimer(this);
         m_idleWork->setInterval(0);
         connect(m_idleWork, &QTimer::timeout, this, [this] {
-            try {
-                if (m_catalog.list().prepareSearchStep())
-                    m_idleWork->stop();
-            } catch (const DbError &) {
-                // The first search reads the rows itself and reports the failure.
+            if (m_catalog.prepareSearchStep())
                 m_idleWork->stop();
-            }
         });
     }
     if (m_catalog.list().isSearchPrepared() || m_idleWork->isActive())
@@ -327,13 +302,9 @@ void Tchanpin_frm::refreshKeeping(const QString &code)
     m_catalog.refresh();
     if (code.isEmpty())
         return;
-    try {
-        const int row = m_catalog.list().rowOfCode(code);
-        if (row >= 0)
-            setCurrentRow(row);
-    } catch (const DbError &) {
-        // The position is a convenience; the list itself is shown.
-    }
+    const int row = m_catalog.rowOfCode(code);
+    if (row >= 0)
+        setCurrentRow(row);
 }
 
 bool Tchanpin_frm::eventFilter(QObject *watched, QEvent *event)
@@ -371,7 +342,7 @@ void Tchanpin_frm::addGoods()
     const std::optional<QString> category = m_catalog.categoryForNewGoods(m_tree->selectedNode());
     if (!category)
         return;
-    Tnew_cp_frm dialog(m_catalog.dm(), m_catalog.dialogs(), *category, this);
+    Tnew_cp_frm dialog(m_catalog.dm(), *category, this);
     if (!dialog.isReady())
         return;
     if (dialog.exec() == QDialog::Accepted)
@@ -383,7 +354,7 @@ void Tchanpin_frm::editGoods()
     const std::optional<QString> code = m_catalog.existingGoods(currentRow());
     if (!code)
         return;
-    Tedit_cp_frm dialog(m_catalog.dm(), m_catalog.dialogs(), *code, this);
+    Tedit_cp_frm dialog(m_catalog.dm(), *code, this);
     if (!dialog.isReady())
         return;
     if (dialog.exec() == QDialog::Accepted)
@@ -430,7 +401,7 @@ void Tchanpin_frm::showSalesHistory()
     const std::optional<PriceHistory> history = m_catalog.salesPriceHistory(currentRow());
     if (!history)
         return;
-    Tlishijiage_frm window(m_catalog.dm(), m_catalog.dialogs(), *history, this);
+    Tlishijiage_frm window(m_catalog.dm(), *history, this);
     window.exec();
 }
 
@@ -439,7 +410,7 @@ void Tchanpin_frm::showPurchaseHistory()
     const std::optional<PriceHistory> history = m_catalog.purchasePriceHistory(currentRow());
     if (!history)
         return;
-    Tlishijiage_frm window(m_catalog.dm(), m_catalog.dialogs(), *history, this);
+    Tlishijiage_frm window(m_catalog.dm(), *history, this);
     window.exec();
 }
 

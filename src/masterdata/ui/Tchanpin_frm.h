@@ -26,32 +26,30 @@ class TzorDBTreeView;
 //
 // A document screen opens the chooser like this:
 //
-//   Tchanpin_frm chooser(dm, dialogs, GoodsPurpose::SupplierReturn,
+//   Tchanpin_frm chooser(dm, GoodsPurpose::SupplierReturn,
 //                        [&](const GoodsRecord &goods) {
 //                            showGoods(goods.code, goods.descriptionLines(), goods.barcode, goods.stock);
 //                            return AfterChoice::CloseChooser;
 //                        }, this);
 //   chooser.exec();
 //
-// or, when one choice closes it, `Tchanpin_frm::chooseGoods(dm, dialogs, purpose, this)`.
+// or, when one choice closes it, `Tchanpin_frm::chooseGoods(dm, purpose, this)`.
 class Tchanpin_frm : public QDialog
 {
     Q_OBJECT
 
 public:
     // The catalogue manager of the function "产品资料".
-    Tchanpin_frm(TDM_frm &dm, Dialogs &dialogs, QWidget *parent = nullptr);
+    Tchanpin_frm(TDM_frm &dm, QWidget *parent = nullptr);
     // The goods chooser of a document screen. `onChosen` gets every goods
     // the user picks that the purpose accepts, and says whether the chooser
     // closes.
-    Tchanpin_frm(TDM_frm &dm, Dialogs &dialogs, GoodsPurpose purpose, GoodsChosenHandler onChosen,
-                 QWidget *parent = nullptr);
+    Tchanpin_frm(TDM_frm &dm, GoodsPurpose purpose, GoodsChosenHandler onChosen, QWidget *parent = nullptr);
     ~Tchanpin_frm() override;
 
     // Opens the chooser modally; the goods picked, or nullopt when the user
     // closed it without a choice.
-    static std::optional<GoodsRecord> chooseGoods(TDM_frm &dm, Dialogs &dialogs, GoodsPurpose purpose,
-                                                  QWidget *parent = nullptr);
+    static std::optional<GoodsRecord> chooseGoods(TDM_frm &dm, GoodsPurpose purpose, QWidget *parent = nullptr);
 
     GoodsCatalog &catalog() { return m_catalog; }
     bool isChooser() const { return m_catalog.purpose() != GoodsPurpose::Catalogue; }

@@ -9,5 +9,5 @@ class Tedit_cp_frm : public GoodsDialog
     Q_OBJECT
 
 public:
-    Tedit_cp_frm(TDM_frm &dm, Dialogs &dialogs, const QString &code, QWidget *parent = nullptr);
+    Tedit_cp_frm(TDM_frm &dm, const QString &code, QWidget *parent = nullptr);
 };

@@ -1,10 +1,10 @@
 #include "masterdata/ui/TfrmSelectCatalog.h"
 
-#include "data/DbError.h"
 #include "data/TDM_frm.h"
 #include "masterdata/TzorDBTreeMan.h"
 #include "masterdata/ui/TzorDBTreeView.h"
 #include "util/Dialogs.h"
+#include "widgets/ScreenParts.h"
 
 #include <QDialogButtonBox>
 #include <QLabel>
@@ -32,11 +32,7 @@ TfrmSelectCatalog::TfrmSelectCatalog(TDM_frm &dm, const QString &keyField, const
     setWindowTitle(tr("编辑类别"));
     m_tree->setObjectName(QStringLiteral("tvCatalog"));
 
-    auto *header = new QLabel(tr("选择类别"), this);
-    QFont big = header->font();
-    big.setBold(true);
-    big.setPointSizeF(big.pointSizeF() * 1.3);
-    header->setFont(big);
+    QLabel *header = ScreenParts::heading(tr("选择类别"), this, 1.3);
     auto *hint = new QLabel(tr("选择一个类别并按确定返回>>>"), this);
 
     auto *cancel = new QPushButton(tr("取消(&C)"), this);
@@ -59,13 +55,11 @@ TfrmSelectCatalog::TfrmSelectCatalog(TDM_frm &dm, const QString &keyField, const
     connect(m_tree, &TzorDBTreeView::nodeChanged, this,
             [this] { m_ok->setEnabled(TzorDBTreeMan::treeData(m_tree->selectedNode()).has_value()); });
 
-    try {
-        m_rows = TzorDBTreeMan::openRows(dm, QStringLiteral(" SELECT * FROM %1 ").arg(quotedTable(table)));
+    m_rows = TzorDBTreeMan::openRowsOrReport(dm, QStringLiteral(" SELECT * FROM %1 ").arg(quotedTable(table)));
+    if (m_rows) {
         m_tree->OpenTree(m_rows.get(), keyField, QString(), false, nameField, parentField);
         m_tree->expandAll();
         m_loaded = true;
-    } catch (const DbError &e) {
-        dm.dialogs().error(QStringLiteral("发生错误: ") + e.message());
     }
 }
 

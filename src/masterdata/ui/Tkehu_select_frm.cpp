@@ -45,7 +45,7 @@ std::optional<ChosenParty> Tkehu_select_frm::chooseCustomer(TDM_frm &dm, QWidget
 
 std::unique_ptr<QSqlQueryModel> Tkehu_select_frm::openRows()
 {
-    return m_customers.openChooserList();
+    return m_customers.openChooserListOrReport();
 }
 
 void Tkehu_select_frm::rowActivated()

@@ -1,9 +1,9 @@
 #include "masterdata/ui/Tlishijiage_frm.h"
 
-#include "data/DbError.h"
 #include "data/TDM_frm.h"
 #include "util/Dialogs.h"
 #include "util/Money.h"
+#include "widgets/ScreenParts.h"
 
 #include <QHeaderView>
 #include <QLabel>
@@ -37,16 +37,12 @@ protected:
 
 }
 
-Tlishijiage_frm::Tlishijiage_frm(TDM_frm &dm, Dialogs &dialogs, const PriceHistory &history, QWidget *parent)
+Tlishijiage_frm::Tlishijiage_frm(TDM_frm &dm, const PriceHistory &history, QWidget *parent)
     : QDialog(parent)
     , m_view(new QTableView(this))
 {
     setWindowTitle(history.title);
-    auto *header = new QLabel(history.title, this);
-    QFont big = header->font();
-    big.setBold(true);
-    big.setPointSizeF(big.pointSizeF() * 1.3);
-    header->setFont(big);
+    QLabel *header = ScreenParts::heading(history.title, this, 1.3);
     header->setAlignment(Qt::AlignCenter);
 
     m_view->verticalHeader()->hide();
@@ -54,8 +50,7 @@ Tlishijiage_frm::Tlishijiage_frm(TDM_frm &dm, Dialogs &dialogs, const PriceHisto
     m_view->setTabKeyNavigation(false);
     m_view->setSelectionBehavior(QAbstractItemView::SelectRows);
     m_view->horizontalHeader()->setStretchLastSection(true);
-    auto *close = new QPushButton(tr("关闭"), this);
-    close->setAutoDefault(false);
+    QPushButton *close = ScreenParts::button(tr("关闭"), this);
     connect(close, &QPushButton::clicked, this, &QDialog::accept);
 
     auto *layout = new QVBoxLayout(this);
@@ -67,15 +62,11 @@ Tlishijiage_frm::Tlishijiage_frm(TDM_frm &dm, Dialogs &dialogs, const PriceHisto
     layout->addLayout(buttons);
     resize(360, 420);
 
-    try {
-        m_rows = dm.OpenDataSet(history.sql, history.params);
-        while (m_rows->canFetchMore())
-            m_rows->fetchMore();
+    m_rows = openPriceHistory(dm, history);
+    if (m_rows) {
         m_view->setModel(m_rows.get());
         m_view->setItemDelegateForColumn(1, new PriceColumnDelegate(m_view));
         m_view->setColumnWidth(0, 140);
-    } catch (const DbError &e) {
-        dialogs.error(QStringLiteral("发生错误: ") + e.message());
     }
 }
 

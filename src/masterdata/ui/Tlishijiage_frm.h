@@ -17,7 +17,7 @@ class Tlishijiage_frm : public QDialog
     Q_OBJECT
 
 public:
-    Tlishijiage_frm(TDM_frm &dm, Dialogs &dialogs, const PriceHistory &history, QWidget *parent = nullptr);
+    Tlishijiage_frm(TDM_frm &dm, const PriceHistory &history, QWidget *parent = nullptr);
     ~Tlishijiage_frm() override;
 
     QTableView *view() const { return m_view; }

@@ -8,5 +8,5 @@ class Tnew_cp_frm : public GoodsDialog
     Q_OBJECT
 
 public:
-    Tnew_cp_frm(TDM_frm &dm, Dialogs &dialogs, const QString &category, QWidget *parent = nullptr);
+    Tnew_cp_frm(TDM_frm &dm, const QString &category, QWidget *parent = nullptr);
 };

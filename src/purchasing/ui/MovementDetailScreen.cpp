@@ -1,6 +1,5 @@
 #include "purchasing/ui/MovementDetailScreen.h"
 
-#include "data/DbError.h"
 #include "data/TDM_frm.h"
 #include "widgets/ScreenParts.h"
 #include "util/Dialogs.h"
@@ -61,26 +60,21 @@ MovementDetailScreen::MovementDetailScreen(TDM_frm &dm, MovementKind kind, const
 
 void MovementDetailScreen::showGoods(const QString &code, const DateRange &range)
 {
-    try {
-        const std::optional<GoodsDescription> g = m_lists.goods(code);
-        m_goods = g ? *g : GoodsDescription{code, {}, {}, {}, {}, {}};
-        m_code->setText(m_goods.code);
-        m_description->setText(m_goods.lines());
-        m_grid->setSourceModel(m_lists.goodsLines(code, range));
-    } catch (const DbError &e) {
-        reportDbError(m_dm.dialogs(), e);
-    }
+    std::optional<PurchaseLists::GoodsLines> shown = m_lists.openGoodsLines(code, range);
+    if (!shown)
+        return;
+    m_goods = shown->goods;
+    m_code->setText(m_goods.code);
+    m_description->setText(m_goods.lines());
+    m_grid->setSourceModel(std::move(shown->rows));
 }
 
 void MovementDetailScreen::barcodeEntered()
 {
-    std::optional<GoodsDescription> found;
-    try {
-        found = m_lists.countedGoodsByBarcode(m_barcode->text());
-    } catch (const DbError &e) {
-        reportDbError(m_dm.dialogs(), e);
+    const std::optional<std::optional<GoodsDescription>> lookup = m_lists.findCountedGoods(m_barcode->text());
+    if (!lookup)
         return;
-    }
+    const std::optional<GoodsDescription> &found = *lookup;
     if (!found) {
         m_barcode->clear();
         m_barcode->setFocus();

@@ -1,6 +1,5 @@
 #include "purchasing/ui/MovementLineListScreen.h"
 
-#include "data/DbError.h"
 #include "data/TDM_frm.h"
 #include "widgets/ScreenParts.h"
 #include "util/Dialogs.h"
@@ -28,13 +27,8 @@ MovementLineListScreen::MovementLineListScreen(TDM_frm &dm, MovementKind kind, Q
 
     m_grid = addGrid();
     m_grid->setColumns(m_lists.lineColumns());
-    m_grid->setRowStatus([this](int row) {
-        try {
-            return m_lists.goodsStatusText(m_grid->value(row, QStringLiteral("bianhao")).toString());
-        } catch (const DbError &) {
-            return QString();
-        }
-    });
+    m_grid->setRowStatus(
+        [this](int row) { return m_lists.goodsStatusText(m_grid->value(row, QStringLiteral("bianhao")).toString()); });
     m_status = addStatusLine();
 
     connect(print, &QPushButton::clicked, this, &MovementLineListScreen::print);
@@ -48,14 +42,11 @@ MovementLineListScreen::MovementLineListScreen(TDM_frm &dm, MovementKind kind, Q
 
 void MovementLineListScreen::reload()
 {
-    try {
-        const DateRange range = m_range->range();
-        const PurchaseLists::LineTotals totals = m_lists.lineTotals(range);
-        m_grid->setSourceModel(m_lists.lines(range));
-        m_grid->setFooterValues(m_lists.lineFooterValues(totals));
-    } catch (const DbError &e) {
-        reportDbError(m_dm.dialogs(), e);
-    }
+    std::optional<ListRows> list = m_lists.openLines(m_range->range());
+    if (!list)
+        return;
+    m_grid->setSourceModel(std::move(list->rows));
+    m_grid->setFooterValues(list->footer);
 }
 
 void MovementLineListScreen::deleteLine()

@@ -1,6 +1,5 @@
 #include "purchasing/ui/MovementSummaryScreen.h"
 
-#include "data/DbError.h"
 #include "data/TDM_frm.h"
 #include "data/TopRanking.h"
 #include "purchasing/ui/MovementDetailScreen.h"
@@ -55,26 +54,22 @@ MovementSummaryScreen::MovementSummaryScreen(TDM_frm &dm, MovementKind kind, QWi
 
 void MovementSummaryScreen::reload()
 {
-    try {
-        std::unique_ptr<QSqlQueryModel> rows = m_lists.summary(m_range->range());
-        const QVariantMap footer = m_lists.summaryFooterValues(*rows);
-        m_grid->setSourceModel(std::move(rows));
-        m_grid->setFooterValues(footer);
-    } catch (const DbError &e) {
-        reportDbError(m_dm.dialogs(), e);
-    }
+    std::optional<ListRows> list = m_lists.openSummary(m_range->range());
+    if (!list)
+        return;
+    m_grid->setSourceModel(std::move(list->rows));
+    m_grid->setFooterValues(list->footer);
 }
 
 void MovementSummaryScreen::showTop()
 {
-    try {
-        m_grid->setSourceModel(m_lists.summaryTop(m_range->range()));
-        m_grid->computeFooters();
-        chart()->setBars(TopRanking::bars(*m_grid->sourceModel(), QStringLiteral("产品名称"),
-                                          m_lists.texts().quantityField, QStringLiteral("编号")));
-    } catch (const DbError &e) {
-        reportDbError(m_dm.dialogs(), e);
-    }
+    std::unique_ptr<QSqlQueryModel> top = m_lists.openSummaryTop(m_range->range());
+    if (!top)
+        return;
+    m_grid->setSourceModel(std::move(top));
+    m_grid->computeFooters();
+    chart()->setBars(TopRanking::bars(*m_grid->sourceModel(), QStringLiteral("产品名称"), m_lists.texts().quantityField,
+                                      QStringLiteral("编号")));
 }
 
 void MovementSummaryScreen::print()

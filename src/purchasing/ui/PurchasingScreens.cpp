@@ -12,51 +12,50 @@
 #include "purchasing/ui/Tjinhuo_frm.h"
 #include "purchasing/ui/Ttuihuo_frm.h"
 
-static GoodsChooser chooserFor(TDM_frm &dm, Dialogs &dialogs, GoodsPurpose purpose)
+static GoodsChooser chooserFor(TDM_frm &dm, GoodsPurpose purpose)
 {
-    return [&dm, &dialogs, purpose](QWidget *parent) -> std::optional<QString> {
-        const std::optional<GoodsRecord> goods = Tchanpin_frm::chooseGoods(dm, dialogs, purpose, parent);
+    return [&dm, purpose](QWidget *parent) -> std::optional<QString> {
+        const std::optional<GoodsRecord> goods = Tchanpin_frm::chooseGoods(dm, purpose, parent);
         if (!goods)
             return std::nullopt;
         return goods->code;
     };
 }
 
-GoodsChooser purchaseGoodsChooser(TDM_frm &dm, Dialogs &dialogs)
+GoodsChooser purchaseGoodsChooser(TDM_frm &dm)
 {
-    return chooserFor(dm, dialogs, GoodsPurpose::Purchase);
+    return chooserFor(dm, GoodsPurpose::Purchase);
 }
 
-GoodsChooser supplierReturnGoodsChooser(TDM_frm &dm, Dialogs &dialogs)
+GoodsChooser supplierReturnGoodsChooser(TDM_frm &dm)
 {
-    return chooserFor(dm, dialogs, GoodsPurpose::SupplierReturn);
+    return chooserFor(dm, GoodsPurpose::SupplierReturn);
 }
 
-void connectGoodsChooser(Tjinhuo_frm &screen, TDM_frm &dm, Dialogs &dialogs)
+void connectGoodsChooser(Tjinhuo_frm &screen, TDM_frm &dm)
 {
-    screen.setGoodsChooser(purchaseGoodsChooser(dm, dialogs));
+    screen.setGoodsChooser(purchaseGoodsChooser(dm));
 }
 
-void connectGoodsChooser(Ttuihuo_frm &screen, TDM_frm &dm, Dialogs &dialogs)
+void connectGoodsChooser(Ttuihuo_frm &screen, TDM_frm &dm)
 {
-    screen.setGoodsChooser(supplierReturnGoodsChooser(dm, dialogs));
+    screen.setGoodsChooser(supplierReturnGoodsChooser(dm));
 }
 
 void registerPurchasingScreens(ScreenRegistry &registry, const ScreenContext &context)
 {
     TDM_frm &dm = context.dm;
-    Dialogs &dialogs = context.dialogs;
     QWidget *parent = context.parent;
 
     // Purchasing documents
-    registry.add(Actions::stockIn, [&dm, &dialogs, parent](const Command &c) {
-        Tjinhuo_frm screen(dm, dialogs, parent);
-        connectGoodsChooser(screen, dm, dialogs);
+    registry.add(Actions::stockIn, [&dm, parent](const Command &c) {
+        Tjinhuo_frm screen(dm, parent);
+        connectGoodsChooser(screen, dm);
         execScreen(screen, c);
     });
-    registry.add(Actions::supplierReturn, [&dm, &dialogs, parent](const Command &c) {
-        Ttuihuo_frm screen(dm, dialogs, parent);
-        connectGoodsChooser(screen, dm, dialogs);
+    registry.add(Actions::supplierReturn, [&dm, parent](const Command &c) {
+        Ttuihuo_frm screen(dm, parent);
+        connectGoodsChooser(screen, dm);
         execScreen(screen, c);
     });
 

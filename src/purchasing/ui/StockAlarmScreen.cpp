@@ -1,6 +1,5 @@
 #include "purchasing/ui/StockAlarmScreen.h"
 
-#include "data/DbError.h"
 #include "data/TDM_frm.h"
 #include "widgets/ScreenParts.h"
 #include "util/Dialogs.h"
@@ -51,11 +50,8 @@ void StockAlarmScreen::showEvent(QShowEvent *event)
 
 void StockAlarmScreen::reload()
 {
-    try {
-        m_grid->setSourceModel(m_alarms.open());
-    } catch (const DbError &e) {
-        reportDbError(m_dm.dialogs(), e);
-    }
+    if (std::unique_ptr<QSqlQueryModel> rows = m_alarms.openOrReport())
+        m_grid->setSourceModel(std::move(rows));
 }
 
 void StockAlarmScreen::print()

@@ -1,6 +1,5 @@
 #include "purchasing/ui/TfrmGoodsOverDueRpt.h"
 
-#include "data/DbError.h"
 #include "data/TDM_frm.h"
 #include "widgets/ScreenParts.h"
 #include "util/Dialogs.h"
@@ -61,12 +60,10 @@ TfrmGoodsOverDueRpt::TfrmGoodsOverDueRpt(TDM_frm &dm, QWidget *parent) : QDialog
 
 void TfrmGoodsOverDueRpt::run()
 {
-    try {
-        m_result->setSourceModel(m_shelf.expiring(m_from->date(), m_to->date()));
-    } catch (const DbError &e) {
-        reportDbError(m_dm.dialogs(), e);
+    std::unique_ptr<QSqlQueryModel> rows = m_shelf.expiringOrReport(m_from->date(), m_to->date());
+    if (!rows)
         return;
-    }
+    m_result->setSourceModel(std::move(rows));
     // The lower grid follows the current line, also the first one.
     if (m_result->rowCount() > 0)
         m_result->setCurrentRow(0);
@@ -76,14 +73,12 @@ void TfrmGoodsOverDueRpt::run()
 
 void TfrmGoodsOverDueRpt::showLater(int row)
 {
-    try {
-        if (row < 0) {
-            m_later->setSourceModel(static_cast<QAbstractItemModel *>(nullptr));
-            return;
-        }
-        m_later->setSourceModel(m_shelf.laterMovements(m_result->value(row, QStringLiteral("bianhao")).toString(),
-                                                       m_result->value(row, QStringLiteral("进货日期"))));
-    } catch (const DbError &e) {
-        reportDbError(m_dm.dialogs(), e);
+    if (row < 0) {
+        m_later->setSourceModel(static_cast<QAbstractItemModel *>(nullptr));
+        return;
     }
+    if (std::unique_ptr<QSqlQueryModel> later =
+            m_shelf.laterMovementsOrReport(m_result->value(row, QStringLiteral("bianhao")).toString(),
+                                           m_result->value(row, QStringLiteral("进货日期"))))
+        m_later->setSourceModel(std::move(later));
 }

@@ -1,9 +1,10 @@
 #include "purchasing/ui/Tjinhuo_frm.h"
 
 #include "data/TDM_frm.h"
+#include "widgets/AmountEdit.h"
 #include "widgets/DocumentKeys.h"
 #include "widgets/LineGridView.h"
-#include "widgets/AmountEdit.h"
+#include "widgets/ScreenParts.h"
 
 #include <QAction>
 #include <QApplication>
@@ -23,19 +24,6 @@
 #include <QTableWidget>
 #include <QTimer>
 #include <QVBoxLayout>
-
-namespace {
-
-QPushButton *plainButton(const QString &text, QWidget *parent)
-{
-    auto *b = new QPushButton(text, parent);
-    // Enter belongs to the fields (barcode, grid), never to a button.
-    b->setAutoDefault(false);
-    b->setDefault(false);
-    return b;
-}
-
-}
 
 // Quantity takes whole numbers (a sign allowed), price digits and a point.
 // It knows the editor that is open, so that an action can commit it first.
@@ -73,17 +61,13 @@ private:
     mutable QPointer<QWidget> m_open;
 };
 
-Tjinhuo_frm::Tjinhuo_frm(TDM_frm &dm, Dialogs &dialogs, QWidget *parent) : QDialog(parent), m_doc(dm, dialogs)
+Tjinhuo_frm::Tjinhuo_frm(TDM_frm &dm, QWidget *parent) : QDialog(parent), m_doc(dm, dm.dialogs())
 {
     setWindowTitle(tr("产品进货："));
     setWindowFlag(Qt::WindowContextHelpButtonHint, false);
     resize(820, 540);
 
-    auto *title = new QLabel(tr("进货单"), this);
-    QFont titleFont = title->font();
-    titleFont.setPointSize(titleFont.pointSize() + 8);
-    titleFont.setBold(true);
-    title->setFont(titleFont);
+    QLabel *title = ScreenParts::heading(tr("进货单"), this, 1.8);
     title->setAlignment(Qt::AlignCenter);
 
     m_number = new QLineEdit(this);
@@ -116,8 +100,8 @@ Tjinhuo_frm::Tjinhuo_frm(TDM_frm &dm, Dialogs &dialogs, QWidget *parent) : QDial
     connect(m_addAction, &QAction::triggered, this, &Tjinhuo_frm::addLine);
     connect(m_deleteAction, &QAction::triggered, this, &Tjinhuo_frm::deleteLine);
 
-    m_addButton = plainButton(m_addAction->text(), this);
-    m_deleteButton = plainButton(m_deleteAction->text(), this);
+    m_addButton = ScreenParts::button(m_addAction->text(), this);
+    m_deleteButton = ScreenParts::button(m_deleteAction->text(), this);
     connect(m_addButton, &QPushButton::clicked, m_addAction, &QAction::trigger);
     connect(m_deleteButton, &QPushButton::clicked, m_deleteAction, &QAction::trigger);
     auto *lineButtons = new QHBoxLayout;
@@ -172,8 +156,8 @@ Tjinhuo_frm::Tjinhuo_frm(TDM_frm &dm, Dialogs &dialogs, QWidget *parent) : QDial
     connect(m_grid->horizontalScrollBar(), &QScrollBar::valueChanged, m_footer->horizontalScrollBar(),
             &QScrollBar::setValue);
 
-    m_ok = plainButton(tr("确定"), this);
-    m_cancel = plainButton(tr("取消"), this);
+    m_ok = ScreenParts::button(tr("确定"), this);
+    m_cancel = ScreenParts::button(tr("取消"), this);
     connect(m_ok, &QPushButton::clicked, this, &Tjinhuo_frm::save);
     connect(m_cancel, &QPushButton::clicked, this, &QDialog::reject);
     auto *bottom = new QHBoxLayout;

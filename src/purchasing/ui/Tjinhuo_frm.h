@@ -22,7 +22,7 @@ class Tjinhuo_frm : public QDialog
     Q_OBJECT
 
 public:
-    Tjinhuo_frm(TDM_frm &dm, Dialogs &dialogs, QWidget *parent = nullptr);
+    Tjinhuo_frm(TDM_frm &dm, QWidget *parent = nullptr);
     ~Tjinhuo_frm() override;
 
     // Without a chooser "新增一笔(&A)" asks for a goods code.

@@ -1,6 +1,5 @@
 #include "purchasing/ui/Tjinhuo_shiji_frm.h"
 
-#include "data/DbError.h"
 #include "data/TDM_frm.h"
 #include "masterdata/TzorDBTreeMan.h"
 #include "masterdata/ui/TzorDBTreeView.h"
@@ -62,13 +61,10 @@ Tjinhuo_shiji_frm::Tjinhuo_shiji_frm(TDM_frm &dm, QWidget *parent) : QDialog(par
     connect(m_top, &QPushButton::clicked, this, &Tjinhuo_shiji_frm::showTop);
     connect(m_tree, &TzorDBTreeView::nodeChanged, this, &Tjinhuo_shiji_frm::categoryChosen);
 
-    try {
-        m_categories = TzorDBTreeMan::openRows(dm, QStringLiteral("Select * from spType"));
+    m_categories = TzorDBTreeMan::openRowsOrReport(dm, QStringLiteral("Select * from spType"));
+    if (m_categories)
         m_tree->OpenTree(m_categories.get(), QStringLiteral("CataID"), tr("所有"), true, QStringLiteral("CataName"),
                          QStringLiteral("ParentID"));
-    } catch (const DbError &e) {
-        reportDbError(dm.dialogs(), e);
-    }
     resize(1100, 620);
     reload();
 }
@@ -90,27 +86,23 @@ void Tjinhuo_shiji_frm::categoryChosen(const QModelIndex &node)
 void Tjinhuo_shiji_frm::reload()
 {
     m_showingTop = false;
-    try {
-        std::unique_ptr<QSqlQueryModel> rows = m_actual.list(m_range->range());
-        const QVariantMap footer = m_actual.footerValues();
-        m_grid->setSourceModel(std::move(rows));
-        m_grid->setFooterValues(footer);
-    } catch (const DbError &e) {
-        reportDbError(m_dm.dialogs(), e);
-    }
+    std::optional<ListRows> list = m_actual.openList(m_range->range());
+    if (!list)
+        return;
+    m_grid->setSourceModel(std::move(list->rows));
+    m_grid->setFooterValues(list->footer);
 }
 
 void Tjinhuo_shiji_frm::showTop()
 {
-    try {
-        m_grid->setSourceModel(m_actual.top(m_range->range()));
-        m_grid->computeFooters();
-        m_showingTop = true;
-        m_chart->setBars(TopRanking::bars(*m_grid->sourceModel(), QStringLiteral("产品名称"),
-                                          QStringLiteral("实际进货数量"), QStringLiteral("编号")));
-    } catch (const DbError &e) {
-        reportDbError(m_dm.dialogs(), e);
-    }
+    std::unique_ptr<QSqlQueryModel> top = m_actual.openTop(m_range->range());
+    if (!top)
+        return;
+    m_grid->setSourceModel(std::move(top));
+    m_grid->computeFooters();
+    m_showingTop = true;
+    m_chart->setBars(TopRanking::bars(*m_grid->sourceModel(), QStringLiteral("产品名称"),
+                                      QStringLiteral("实际进货数量"), QStringLiteral("编号")));
 }
 
 void Tjinhuo_shiji_frm::print()

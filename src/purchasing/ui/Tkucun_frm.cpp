@@ -1,6 +1,5 @@
 #include "purchasing/ui/Tkucun_frm.h"
 
-#include "data/DbError.h"
 #include "data/GridFilterModel.h"
 #include "data/TDM_frm.h"
 #include "masterdata/TzorDBTreeMan.h"
@@ -118,13 +117,10 @@ Tkucun_frm::Tkucun_frm(TDM_frm &dm, const QStringList &hiddenButtons, QWidget *p
 
     ScreenParts::hideButtons(this, hiddenButtons);
 
-    try {
-        m_categories = TzorDBTreeMan::openRows(dm, QStringLiteral("select * from sptype Order by ParentID"));
+    m_categories = TzorDBTreeMan::openRowsOrReport(dm, QStringLiteral("select * from sptype Order by ParentID"));
+    if (m_categories)
         m_tree->OpenTree(m_categories.get(), QStringLiteral("CataID"), tr("全部产品"), true, QStringLiteral("CataName"),
                          QStringLiteral("ParentID"));
-    } catch (const DbError &e) {
-        reportDbError(dm.dialogs(), e);
-    }
     resize(1100, 640);
     refresh();
 }
@@ -136,16 +132,15 @@ Tkucun_frm::~Tkucun_frm()
 
 void Tkucun_frm::refresh()
 {
-    try {
-        m_totals = m_query.totals();
-        m_grid->setSourceModel(m_query.open());
-        // The search stays applied to the new rows.
-        if (!m_keyword.isEmpty())
-            m_grid->setKeyword(m_keyword);
-        updateFooter();
-    } catch (const DbError &e) {
-        reportDbError(m_dm.dialogs(), e);
-    }
+    std::optional<StockQuery::Listing> listing = m_query.openWithTotals();
+    if (!listing)
+        return;
+    m_totals = listing->totals;
+    m_grid->setSourceModel(std::move(listing->rows));
+    // The search stays applied to the new rows.
+    if (!m_keyword.isEmpty())
+        m_grid->setKeyword(m_keyword);
+    updateFooter();
 }
 
 void Tkucun_frm::updateFooter()
@@ -192,8 +187,8 @@ void Tkucun_frm::purchase()
 {
     if (!m_query.mayPurchase(m_grid->rowCount() == 0))
         return;
-    Tjinhuo_frm screen(m_dm, m_dm.dialogs(), this);
-    connectGoodsChooser(screen, m_dm, m_dm.dialogs());
+    Tjinhuo_frm screen(m_dm, this);
+    connectGoodsChooser(screen, m_dm);
     screen.exec();
 }
 
@@ -201,8 +196,8 @@ void Tkucun_frm::returnGoods()
 {
     if (!m_query.mayReturn(m_grid->rowCount() == 0))
         return;
-    Ttuihuo_frm screen(m_dm, m_dm.dialogs(), this);
-    connectGoodsChooser(screen, m_dm, m_dm.dialogs());
+    Ttuihuo_frm screen(m_dm, this);
+    connectGoodsChooser(screen, m_dm);
     const QString goods = currentGoods();
     if (!goods.isEmpty())
         screen.presetGoods(goods);

@@ -1,8 +1,9 @@
 #include "purchasing/ui/Ttuihuo_frm.h"
 
 #include "data/TDM_frm.h"
-#include "widgets/DocumentKeys.h"
 #include "widgets/AmountEdit.h"
+#include "widgets/DocumentKeys.h"
+#include "widgets/ScreenParts.h"
 
 #include <QDateEdit>
 #include <QEvent>
@@ -18,15 +19,6 @@
 #include <QVBoxLayout>
 
 namespace {
-
-QPushButton *plainButton(const QString &text, QWidget *parent)
-{
-    auto *b = new QPushButton(text, parent);
-    // Enter moves between the fields; it never presses a button.
-    b->setAutoDefault(false);
-    b->setDefault(false);
-    return b;
-}
 
 // Quantity and price take digits and a decimal point, no sign.
 QLineEdit *amountEdit(const Money::TypedRule &rule, QWidget *parent)
@@ -47,7 +39,7 @@ QLabel *valueLabel(QWidget *parent)
 
 }
 
-Ttuihuo_frm::Ttuihuo_frm(TDM_frm &dm, Dialogs &dialogs, QWidget *parent) : QDialog(parent), m_return(dm, dialogs)
+Ttuihuo_frm::Ttuihuo_frm(TDM_frm &dm, QWidget *parent) : QDialog(parent), m_return(dm, dm.dialogs())
 {
     setWindowTitle(tr("产品退货："));
     setWindowFlag(Qt::WindowContextHelpButtonHint, false);
@@ -75,7 +67,7 @@ Ttuihuo_frm::Ttuihuo_frm(TDM_frm &dm, Dialogs &dialogs, QWidget *parent) : QDial
     m_description = valueLabel(this);
     m_description->setWordWrap(true);
     m_description->setAlignment(Qt::AlignLeft | Qt::AlignTop);
-    m_choose = plainButton(tr("选择产品"), this);
+    m_choose = ScreenParts::button(tr("选择产品"), this);
     m_stock = amountEdit(Money::TypedRule::quantity(4, true), this);
     m_stock->setReadOnly(true);
     m_stock->setFocusPolicy(Qt::NoFocus);
@@ -115,8 +107,8 @@ Ttuihuo_frm::Ttuihuo_frm(TDM_frm &dm, Dialogs &dialogs, QWidget *parent) : QDial
     entry->addWidget(new QLabel(tr("元"), thisTime), 1, 2);
     entry->setColumnStretch(3, 1);
 
-    m_ok = plainButton(tr("确定"), this);
-    m_cancel = plainButton(tr("取消"), this);
+    m_ok = ScreenParts::button(tr("确定"), this);
+    m_cancel = ScreenParts::button(tr("取消"), this);
     auto *buttons = new QHBoxLayout;
     buttons->addStretch();
     buttons->addWidget(m_ok);

@@ -18,7 +18,7 @@ class Ttuihuo_frm : public QDialog
     Q_OBJECT
 
 public:
-    Ttuihuo_frm(TDM_frm &dm, Dialogs &dialogs, QWidget *parent = nullptr);
+    Ttuihuo_frm(TDM_frm &dm, QWidget *parent = nullptr);
 
     // Without a chooser "选择产品" asks for a goods code.
     void setGoodsChooser(GoodsChooser chooser) { m_chooser = std::move(chooser); }

@@ -1,8 +1,8 @@
 #include "security/ui/TfrmJCPromiseManager.h"
 
-#include "data/DbError.h"
 #include "data/TDM_frm.h"
 #include "util/Dialogs.h"
+#include "widgets/ScreenParts.h"
 
 #include <QApplication>
 #include <QHBoxLayout>
@@ -31,18 +31,13 @@ Qt::CheckState toQt(PermissionEditor::Check c)
 
 }
 
-TfrmJCPromiseManager::TfrmJCPromiseManager(PermissionEditor &editor, Dialogs &dialogs, QWidget *parent)
+TfrmJCPromiseManager::TfrmJCPromiseManager(PermissionEditor &editor, QWidget *parent)
     : QDialog(parent)
     , m_editor(editor)
-    , m_dialogs(dialogs)
 {
     setWindowTitle(m_editor.caption());
     auto *layout = new QVBoxLayout(this);
-    auto *heading = new QLabel(PermissionEditor::heading(), this);
-    QFont f = heading->font();
-    f.setBold(true);
-    f.setPointSizeF(f.pointSizeF() * 1.25);
-    heading->setFont(f);
+    QLabel *heading = ScreenParts::heading(PermissionEditor::heading(), this, 1.25);
     heading->setStyleSheet(QStringLiteral("QLabel { background: #2f5d8a; color: white; padding: 6px; }"));
     layout->addWidget(heading);
 
@@ -117,24 +112,15 @@ void TfrmJCPromiseManager::itemChanged(QTreeWidgetItem *item, int column)
 
 void TfrmJCPromiseManager::save()
 {
-    try {
-        m_editor.save();
-    } catch (const DbError &e) {
-        m_dialogs.error(QStringLiteral("发生错误: ") + e.message());
-        return;
-    }
-    accept();
+    if (m_editor.saveOrReport())
+        accept();
 }
 
 bool editUserPermissions(const TDM_frm &dm, int staffId, const QString &staffName, QWidget *parent)
 {
     PermissionEditor editor(dm, staffId, staffName);
-    try {
-        editor.open();
-    } catch (const DbError &e) {
-        dm.dialogs().error(QStringLiteral("发生错误: ") + e.message());
+    if (!editor.openOrReport())
         return false;
-    }
-    TfrmJCPromiseManager screen(editor, dm.dialogs(), parent);
+    TfrmJCPromiseManager screen(editor, parent);
     return screen.exec() == QDialog::Accepted;
 }

@@ -4,7 +4,6 @@
 
 #include <QDialog>
 
-class Dialogs;
 class QTreeWidget;
 class QTreeWidgetItem;
 
@@ -17,7 +16,7 @@ class TfrmJCPromiseManager : public QDialog
 
 public:
     // The editor must have been opened (PermissionEditor::open).
-    TfrmJCPromiseManager(PermissionEditor &editor, Dialogs &dialogs, QWidget *parent = nullptr);
+    TfrmJCPromiseManager(PermissionEditor &editor, QWidget *parent = nullptr);
 
 private:
     void build();
@@ -26,7 +25,6 @@ private:
     void save();
 
     PermissionEditor &m_editor;
-    Dialogs &m_dialogs;
     QTreeWidget *m_tree = nullptr;
     QList<QTreeWidgetItem *> m_items;   // by node index
 };

@@ -1,8 +1,7 @@
 #include "security/ui/Tpass_editall_frm.h"
 
-#include "data/DbError.h"
 #include "data/TDM_frm.h"
-#include "security/UserRoles.h"
+#include "data/UserRoles.h"
 #include "security/ui/StaffTable.h"
 #include "util/Dialogs.h"
 
@@ -66,12 +65,7 @@ Tpass_editall_frm::Tpass_editall_frm(TDM_frm &dm, QWidget *parent) : QDialog(par
     });
     connect(cancel, &QPushButton::clicked, this, &QDialog::reject);
 
-    try {
-        m_staff->setStaff(m_logic.staffWithLogin());
-    } catch (const DbError &e) {
-        m_dm.dialogs().error(QStringLiteral("发生错误: ") + e.message());
-        m_staff->setStaff({});
-    }
+    m_staff->setStaff(m_logic.staffWithLoginOrReport());
     m_permissions->setEnabled(!m_staff->isEmpty());
 }
 
@@ -84,11 +78,9 @@ void Tpass_editall_frm::showCurrent()
     m_passwordState.setFuture(QFuture<QString>());
     if (!s)
         return;
-    try {
-        m_oldPassword->setText(StaffPasswords::passwordCheckingText());
-        m_passwordState.setFuture(m_logic.passwordState(*s));
-    } catch (const DbError &e) {
+    m_oldPassword->setText(StaffPasswords::passwordCheckingText());
+    if (const std::optional<QFuture<QString>> state = m_logic.passwordStateOrReport(*s))
+        m_passwordState.setFuture(*state);
+    else
         m_oldPassword->clear();
-        m_dm.dialogs().error(QStringLiteral("发生错误: ") + e.message());
-    }
 }

@@ -1,6 +1,6 @@
 #include "security/ui/Tpass_frm.h"
 
-#include "data/DbError.h"
+#include "widgets/ScreenParts.h"
 
 #include <QCheckBox>
 #include <QCloseEvent>
@@ -75,9 +75,7 @@ Tpass_frm::Tpass_frm(LoginLogic &logic, const QImage &picture, QWidget *parent)
     ok->setDefault(true);
     buttons->addWidget(ok);
     const bool startUp = m_logic.mode() == LoginLogic::Mode::StartUp;
-    auto *leave = new QPushButton(startUp ? tr("退出") : tr("返回"), this);
-    leave->setAutoDefault(false);
-    buttons->addWidget(leave);
+    QPushButton *leave = ScreenParts::button(startUp ? tr("退出") : tr("返回"), this, buttons);
     layout->addLayout(buttons);
 
     connect(ok, &QPushButton::clicked, this, &Tpass_frm::confirm);
@@ -104,11 +102,7 @@ void Tpass_frm::showEvent(QShowEvent *event)
         return;
     m_logic.reset();
     m_user->clear();
-    try {
-        m_user->addItems(m_logic.userNames());
-    } catch (const DbError &) {
-        // The list only helps typing; the login itself reports the error.
-    }
+    m_user->addItems(m_logic.userNames());
     // No current entry, so that Down starts at the first name.
     m_user->setCurrentIndex(-1);
     m_user->setEditText(QString());

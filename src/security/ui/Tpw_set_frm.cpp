@@ -1,8 +1,7 @@
 #include "security/ui/Tpw_set_frm.h"
 
-#include "data/DbError.h"
 #include "data/TDM_frm.h"
-#include "security/UserRoles.h"
+#include "data/UserRoles.h"
 #include "security/ui/StaffTable.h"
 #include "security/ui/Tpass_editall_frm.h"
 #include "util/Dialogs.h"
@@ -70,11 +69,6 @@ Tpw_set_frm::Tpw_set_frm(TDM_frm &dm, QWidget *parent) : QDialog(parent), m_dm(d
 
 void Tpw_set_frm::reload()
 {
-    try {
-        m_staff->setStaff(m_logic.staffWithoutLogin());
-    } catch (const DbError &e) {
-        m_dm.dialogs().error(QStringLiteral("发生错误: ") + e.message());
-        m_staff->setStaff({});
-    }
+    m_staff->setStaff(m_logic.staffWithoutLoginOrReport());
     m_permissions->setEnabled(!m_staff->isEmpty());
 }

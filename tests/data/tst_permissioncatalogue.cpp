@@ -1,4 +1,4 @@
-#include "security/PermissionCatalogue.h"
+#include "data/PermissionCatalogue.h"
 #include "support/TestShop.h"
 
 #include <QtTest>

@@ -1,4 +1,4 @@
-#include "security/TPromisManger.h"
+#include "data/TPromisManger.h"
 
 #include <QSqlQuery>
 #include <QSqlRecord>

@@ -1,4 +1,4 @@
-#include "security/PermissionCatalogue.h"
+#include "data/PermissionCatalogue.h"
 
 #include "data/DbError.h"
 #include "data/TDM_frm.h"
