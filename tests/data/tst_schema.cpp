@@ -1,11 +1,15 @@
 #include "TestShop.h"
 #include "data/DbError.h"
 #include "data/Schema.h"
+#include "security/PermissionCatalogue.h"
 
 #include <QFile>
 #include <QSqlQuery>
 #include <QSqlRecord>
 #include <QtTest>
+#include <atomic>
+#include <mutex>
+#include <thread>
 
 class TestSchema : public QObject
 {
@@ -18,6 +22,7 @@ private Q_SLOTS:
     void existingFileIsOpenedNotRecreated();
     void notADatabaseIsRefusedUntouched();
     void workTablesArePerConnection();
+    void simultaneousFirstStart();
 };
 
 void TestSchema::newDatabaseHasEveryTable_data()
@@ -112,6 +117,52 @@ void TestSchema::workTablesArePerConnection()
     other.connectTo(shop.dm->userDatabasePath());
     QCOMPARE(other.scalar("select count(*) from temp_xf").toInt(), 0);
     QCOMPARE(shop.count("temp_xf"), 1);
+}
+
+void TestSchema::simultaneousFirstStart()
+{
+    // Two copies of the program start at the same moment on a file that does
+    // not exist yet; a lost race shows as a failed start only now and then,
+    // so the start is repeated.
+    for (int round = 0; round < 8; ++round) {
+        QTemporaryDir home;
+        const QString path = home.path() + "/Data/data.db";
+        std::atomic<int> waiting{2};
+        std::mutex lock;
+        QStringList failures;
+        auto start = [&] {
+            ScriptedDialogs dialogs;
+            TDM_frm dm(home.path(), dialogs);
+            --waiting;
+            while (waiting.load() > 0)
+                std::this_thread::yield();
+            QString failure;
+            try {
+                dm.connectTo(path);
+                if (!dialogs.shown.isEmpty())
+                    failure = dialogs.shown.join('\n');
+            } catch (const DbError &e) {
+                failure = e.message();
+            }
+            if (!failure.isEmpty()) {
+                const std::lock_guard<std::mutex> guard(lock);
+                failures << failure;
+            }
+        };
+        std::thread a(start), b(start);
+        a.join();
+        b.join();
+        QVERIFY2(failures.isEmpty(), qPrintable(QString("round %1: %2").arg(round).arg(failures.join(" / "))));
+
+        ScriptedDialogs dialogs;
+        TDM_frm dm(home.path(), dialogs);
+        dm.connectTo(path);
+        QCOMPARE(dm.scalar("select count(*) from sqlite_master where type = 'table'"
+                           " and name not like 'sqlite\\_%' escape '\\'").toInt(),
+                 int(Schema::tableNames().size()));
+        QCOMPARE(dm.scalar("select count(*) from Promise").toInt(), int(PermissionCatalogue::entries().size()));
+        QCOMPARE(dm.scalar("PRAGMA journal_mode").toString(), QString("wal"));
+    }
 }
 
 QTEST_GUILESS_MAIN(TestSchema)
