@@ -1,7 +1,10 @@
 #include "ScriptedDialogs.h"
+#include "TestShop.h"
 #include "app/Branding.h"
 #include "app/HomeFolder.h"
 #include "app/Startup.h"
+#include "data/TDM_frm.h"
+#include "purchasing/SupplierReturn.h"
 
 #include <QDir>
 #include <QFile>
@@ -19,6 +22,9 @@ private Q_SLOTS:
     void brandingKeys();
     void brandingFailures_data();
     void brandingFailures();
+    void abandonedReturnReservations_data();
+    void abandonedReturnReservations();
+    void openReturnOfAnotherTillSurvivesStart();
 
 private:
     static QString defaults() { return QStringLiteral(STATIONER_SOURCE_RESOURCES); }
@@ -132,6 +138,75 @@ void TestStartup::brandingFailures()
         QCOMPARE(text, fatalBrandingMessage(errorText));
     else
         QVERIFY(text.size() > QString("致命错误(34)：\"\", 程序将退出！").size());
+}
+
+namespace {
+
+const QDate kToday(2008, 3, 15);
+
+}
+
+void TestStartup::abandonedReturnReservations_data()
+{
+    QTest::addColumn<QString>("number");
+    QTest::addColumn<QString>("goods");
+    QTest::addColumn<bool>("saved");
+    QTest::addColumn<bool>("kept");
+    const QString placeholder = SupplierReturn::NoGoods;
+    QTest::newRow("yesterday's placeholder") << "GSTH080314000001" << placeholder << false << false;
+    QTest::newRow("last year's placeholder") << "GSTH071231000007" << placeholder << false << false;
+    QTest::newRow("today's placeholder") << "GSTH080315000001" << placeholder << false << true;
+    QTest::newRow("yesterday's saved return") << "GSTH080314000002" << "CP000001" << true << true;
+    QTest::newRow("saved row with the placeholder code") << "GSTH080314000003" << placeholder << true << true;
+    QTest::newRow("purchase number") << "GSJH080314000001" << placeholder << false << true;
+}
+
+// The row a return screen killed while open leaves behind goes at the next
+// start; anything that is more than a bare reservation stays.
+void TestStartup::abandonedReturnReservations()
+{
+    QFETCH(QString, number);
+    QFETCH(QString, goods);
+    QFETCH(bool, saved);
+    QFETCH(bool, kept);
+    TestShop shop;
+    shop.exec("insert into inout (liushuihao, cpbh) values (:n, :c)", {{"n", number}, {"c", goods}});
+    if (saved)
+        shop.exec("update inout set riqi = '2008-03-14', shuliang = 2, jtjg = 1.5, leibei = '退货'");
+    shop.dm->close();
+
+    ScriptedDialogs dialogs;
+    TDM_frm dm(shop.home(), dialogs);
+    dm.setToday(kToday);
+    if (!kept)
+        QTest::ignoreMessage(QtInfoMsg, "start-up sweep: removed 1 unsaved supplier-return reservations");
+    QVERIFY(openUserDatabaseAtStart(dm));
+    QCOMPARE(dm.scalar("select count(*) from inout").toInt(), kept ? 1 : 0);
+    QCOMPARE(dialogs.shown, QStringList());
+}
+
+void TestStartup::openReturnOfAnotherTillSurvivesStart()
+{
+    TestShop shop;
+    shop.dm->setToday(kToday);
+    shop.addGoods("CP000001", "铅笔", 10, 2.5);
+    shop.exec("insert into inout (liushuihao, cpbh) values ('GSTH080314000004', :c)", {{"c", SupplierReturn::NoGoods}});
+    // The other till opened its return screen today and keeps it open.
+    SupplierReturn open(*shop.dm, shop.dialogs);
+    QVERIFY(open.reserve());
+    QCOMPARE(open.number(), QString("GSTH080315000001"));
+
+    ScriptedDialogs dialogs;
+    TDM_frm dm(shop.home(), dialogs);
+    dm.setToday(kToday);
+    QTest::ignoreMessage(QtInfoMsg, "start-up sweep: removed 1 unsaved supplier-return reservations");
+    QVERIFY(openUserDatabaseAtStart(dm));
+    QCOMPARE(dm.scalar("select group_concat(liushuihao) from inout").toString(), QString("GSTH080315000001"));
+
+    QVERIFY(open.chooseGoods("CP000001"));
+    QVERIFY(open.save(kToday, "2", "2.5"));
+    QCOMPARE(open.number(), QString("GSTH080315000001"));
+    QCOMPARE(dm.scalar("select count(*) from inout").toInt(), 1);
 }
 
 QTEST_GUILESS_MAIN(TestStartup)
