@@ -11,7 +11,7 @@
 #include <QTemporaryDir>
 #include <QtTest>
 
-class TestStartup : public QObject
+class tst_Startup : public QObject
 {
     Q_OBJECT
 
@@ -37,7 +37,7 @@ private:
     }
 };
 
-void TestStartup::newHomeIsFilledFromDefaults()
+void tst_Startup::newHomeIsFilledFromDefaults()
 {
     QTemporaryDir tmp;
     const QString home = tmp.path() + "/shop";
@@ -56,7 +56,7 @@ void TestStartup::newHomeIsFilledFromDefaults()
 
 // Afterwards the home folder is the shop's own: nothing is copied again, so
 // an edited file stays and a removed branding is reported as missing.
-void TestStartup::existingHomeIsLeftAlone()
+void tst_Startup::existingHomeIsLeftAlone()
 {
     QTemporaryDir tmp;
     const QString home = tmp.path() + "/shop";
@@ -73,7 +73,7 @@ void TestStartup::existingHomeIsLeftAlone()
     QCOMPARE(f.readAll(), QByteArray("edited"));
 }
 
-void TestStartup::brandingKeys_data()
+void tst_Startup::brandingKeys_data()
 {
     QTest::addColumn<QByteArray>("text");
     QTest::addColumn<QString>("caption");
@@ -85,7 +85,7 @@ void TestStartup::brandingKeys_data()
     QTest::newRow("nothing known") << QByteArray("other=1\n") << "" << "";
 }
 
-void TestStartup::brandingKeys()
+void tst_Startup::brandingKeys()
 {
     QFETCH(QByteArray, text);
     QFETCH(QString, caption);
@@ -100,7 +100,7 @@ void TestStartup::brandingKeys()
     QCOMPARE(b.statusLine(), status);
 }
 
-void TestStartup::brandingFailures_data()
+void tst_Startup::brandingFailures_data()
 {
     QTest::addColumn<QString>("broken");
     QTest::addColumn<QString>("errorText");
@@ -111,7 +111,7 @@ void TestStartup::brandingFailures_data()
 
 // Whatever is wrong, the user sees exactly one message, the fatal one, and the
 // program ends with a non-zero code.
-void TestStartup::brandingFailures()
+void tst_Startup::brandingFailures()
 {
     QFETCH(QString, broken);
     QFETCH(QString, errorText);
@@ -146,7 +146,7 @@ const QDate kToday(2008, 3, 15);
 
 }
 
-void TestStartup::abandonedReturnReservations_data()
+void tst_Startup::abandonedReturnReservations_data()
 {
     QTest::addColumn<QString>("number");
     QTest::addColumn<QString>("goods");
@@ -163,7 +163,7 @@ void TestStartup::abandonedReturnReservations_data()
 
 // The row a return screen killed while open leaves behind goes at the next
 // start; anything that is more than a bare reservation stays.
-void TestStartup::abandonedReturnReservations()
+void tst_Startup::abandonedReturnReservations()
 {
     QFETCH(QString, number);
     QFETCH(QString, goods);
@@ -185,7 +185,7 @@ void TestStartup::abandonedReturnReservations()
     QCOMPARE(dialogs.shown, QStringList());
 }
 
-void TestStartup::openReturnOfAnotherTillSurvivesStart()
+void tst_Startup::openReturnOfAnotherTillSurvivesStart()
 {
     TestShop shop;
     shop.dm->setToday(kToday);
@@ -209,5 +209,5 @@ void TestStartup::openReturnOfAnotherTillSurvivesStart()
     QCOMPARE(dm.scalar("select count(*) from inout").toInt(), 1);
 }
 
-QTEST_GUILESS_MAIN(TestStartup)
+QTEST_GUILESS_MAIN(tst_Startup)
 #include "tst_startup.moc"

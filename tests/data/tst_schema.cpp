@@ -11,7 +11,7 @@
 #include <mutex>
 #include <thread>
 
-class TestSchema : public QObject
+class tst_Schema : public QObject
 {
     Q_OBJECT
 
@@ -25,7 +25,7 @@ private Q_SLOTS:
     void simultaneousFirstStart();
 };
 
-void TestSchema::newDatabaseHasEveryTable_data()
+void tst_Schema::newDatabaseHasEveryTable_data()
 {
     QTest::addColumn<QString>("table");
     QTest::addColumn<QStringList>("columns");
@@ -61,7 +61,7 @@ void TestSchema::newDatabaseHasEveryTable_data()
     QTest::newRow("temp_Kh_ShouZhi") << "temp_Kh_ShouZhi" << QStringList{"ID", "OpDate", "YiFu", "ShiShou"};
 }
 
-void TestSchema::newDatabaseHasEveryTable()
+void tst_Schema::newDatabaseHasEveryTable()
 {
     QFETCH(QString, table);
     QFETCH(QStringList, columns);
@@ -71,7 +71,7 @@ void TestSchema::newDatabaseHasEveryTable()
         QVERIFY2(Schema::columnExists(db, table, c), qPrintable(table + "." + c));
 }
 
-void TestSchema::connectionSettings()
+void tst_Schema::connectionSettings()
 {
     TestShop shop;
     QCOMPARE(shop.value("PRAGMA journal_mode").toString(), QString("wal"));
@@ -83,7 +83,7 @@ void TestSchema::connectionSettings()
     QVERIFY2(plan.value(3).toString().contains("INDEX"), qPrintable(plan.value(3).toString()));
 }
 
-void TestSchema::existingFileIsOpenedNotRecreated()
+void tst_Schema::existingFileIsOpenedNotRecreated()
 {
     TestShop shop;
     shop.exec("insert into khinfo ([编号], [客户名称]) values ('KH000001', '普通客户')");
@@ -93,7 +93,7 @@ void TestSchema::existingFileIsOpenedNotRecreated()
     QCOMPARE(shop.count("khinfo"), 1);
 }
 
-void TestSchema::notADatabaseIsRefusedUntouched()
+void tst_Schema::notADatabaseIsRefusedUntouched()
 {
     TestShop shop;
     const QString path = shop.home() + "/Data/other.db";
@@ -108,7 +108,7 @@ void TestSchema::notADatabaseIsRefusedUntouched()
     QCOMPARE(f.readAll(), QByteArray("this is the shop's note, not a database\n"));
 }
 
-void TestSchema::workTablesArePerConnection()
+void tst_Schema::workTablesArePerConnection()
 {
     TestShop shop;
     shop.exec("insert into temp_xf (cpbh) values ('CP000001')");
@@ -119,7 +119,7 @@ void TestSchema::workTablesArePerConnection()
     QCOMPARE(shop.count("temp_xf"), 1);
 }
 
-void TestSchema::simultaneousFirstStart()
+void tst_Schema::simultaneousFirstStart()
 {
     // Two copies of the program start at the same moment on a file that does
     // not exist yet; a lost race shows as a failed start only now and then,
@@ -165,5 +165,5 @@ void TestSchema::simultaneousFirstStart()
     }
 }
 
-QTEST_GUILESS_MAIN(TestSchema)
+QTEST_GUILESS_MAIN(tst_Schema)
 #include "tst_schema.moc"

@@ -81,7 +81,7 @@ QLineEdit *typeQuantity(Tjinhuo_frm &screen, int line, const QString &text)
 
 }
 
-class TestPurchasingScreens : public QObject
+class tst_PurchasingScreens : public QObject
 {
     Q_OBJECT
 
@@ -96,7 +96,7 @@ private Q_SLOTS:
     void returnFailureKeepsScreen();
 };
 
-void TestPurchasingScreens::stockInByBarcode()
+void tst_PurchasingScreens::stockInByBarcode()
 {
     Shop shop;
     Tjinhuo_frm screen(*shop.dm, shop.dialogs);
@@ -131,7 +131,7 @@ void TestPurchasingScreens::stockInByBarcode()
     screenshot(screen, "jinhuo");
 }
 
-void TestPurchasingScreens::stockInKeysAndChooser()
+void tst_PurchasingScreens::stockInKeysAndChooser()
 {
     Shop shop;
     Tjinhuo_frm screen(*shop.dm, shop.dialogs);
@@ -166,7 +166,7 @@ void TestPurchasingScreens::stockInKeysAndChooser()
     QCOMPARE(shop.dialogs.texts_shown(), QStringList{"产品编号："});
 }
 
-void TestPurchasingScreens::stockInZeroQuantityKeepsLineInEdit()
+void tst_PurchasingScreens::stockInZeroQuantityKeepsLineInEdit()
 {
     Shop shop;
     Tjinhuo_frm screen(*shop.dm, shop.dialogs);
@@ -191,7 +191,7 @@ void TestPurchasingScreens::stockInZeroQuantityKeepsLineInEdit()
     QCOMPARE(shop.dialogs.texts_shown().size(), 2);
 }
 
-void TestPurchasingScreens::stockInFailureKeepsScreenAndLines()
+void tst_PurchasingScreens::stockInFailureKeepsScreenAndLines()
 {
     Shop shop;
     shop.exec("create trigger third_fails before update of kucun on spinfo when new.bianhao = 'CP000003'"
@@ -210,7 +210,7 @@ void TestPurchasingScreens::stockInFailureKeepsScreenAndLines()
     QCOMPARE(shop.stock("CP000002"), 4.0);
 }
 
-void TestPurchasingScreens::stockInSaveCloses()
+void tst_PurchasingScreens::stockInSaveCloses()
 {
     Shop shop;
     Tjinhuo_frm screen(*shop.dm, shop.dialogs);
@@ -227,7 +227,7 @@ void TestPurchasingScreens::stockInSaveCloses()
     QCOMPARE(shop.stock("CP000002"), 7.0);
 }
 
-void TestPurchasingScreens::returnOpenedAndCancelledLeavesNothing()
+void tst_PurchasingScreens::returnOpenedAndCancelledLeavesNothing()
 {
     Shop shop;
     {
@@ -253,7 +253,7 @@ void TestPurchasingScreens::returnOpenedAndCancelledLeavesNothing()
     QCOMPARE(shop.dialogs.shown, QStringList());
 }
 
-void TestPurchasingScreens::returnByBarcode()
+void tst_PurchasingScreens::returnByBarcode()
 {
     Shop shop;
     Ttuihuo_frm screen(*shop.dm, shop.dialogs);
@@ -288,7 +288,7 @@ void TestPurchasingScreens::returnByBarcode()
     QCOMPARE(shop.stock("CP000001"), 7.0);
 }
 
-void TestPurchasingScreens::returnFailureKeepsScreen()
+void tst_PurchasingScreens::returnFailureKeepsScreen()
 {
     Shop shop;
     Ttuihuo_frm screen(*shop.dm, shop.dialogs);
@@ -314,5 +314,5 @@ void TestPurchasingScreens::returnFailureKeepsScreen()
     QCOMPARE(shop.stock("CP000002"), 4.0);
 }
 
-QTEST_MAIN(TestPurchasingScreens)
+QTEST_MAIN(tst_PurchasingScreens)
 #include "tst_purchasingscreens.moc"

@@ -2,7 +2,7 @@
 
 #include <QtTest>
 
-class TestMoney : public QObject
+class tst_Money : public QObject
 {
     Q_OBJECT
 
@@ -14,7 +14,7 @@ private Q_SLOTS:
     void arithmeticIsExact();
 };
 
-void TestMoney::parse_data()
+void tst_Money::parse_data()
 {
     QTest::addColumn<QString>("text");
     QTest::addColumn<bool>("ok");
@@ -32,7 +32,7 @@ void TestMoney::parse_data()
     QTest::newRow("full-width digits") << "１２" << false << 0LL;
 }
 
-void TestMoney::parse()
+void tst_Money::parse()
 {
     QFETCH(QString, text);
     QFETCH(bool, ok);
@@ -43,7 +43,7 @@ void TestMoney::parse()
         QCOMPARE(m.units(), units);
 }
 
-void TestMoney::display_data()
+void tst_Money::display_data()
 {
     QTest::addColumn<double>("value");
     QTest::addColumn<QString>("plain");
@@ -55,7 +55,7 @@ void TestMoney::display_data()
     QTest::newRow("negative half") << -0.005 << "-0.01" << "-0.01";
 }
 
-void TestMoney::display()
+void tst_Money::display()
 {
     QFETCH(double, value);
     QFETCH(QString, plain);
@@ -66,7 +66,7 @@ void TestMoney::display()
     QCOMPARE(m.toDisplay(true), (value < 0 ? "-￥" + grouped.mid(1) : "￥" + grouped));
 }
 
-void TestMoney::arithmeticIsExact()
+void tst_Money::arithmeticIsExact()
 {
     Money total;
     for (int i = 0; i < 10; ++i)
@@ -78,5 +78,5 @@ void TestMoney::arithmeticIsExact()
     QCOMPARE(Money::fromDouble(-3).abs(), Money::fromDouble(3));
 }
 
-QTEST_GUILESS_MAIN(TestMoney)
+QTEST_GUILESS_MAIN(tst_Money)
 #include "tst_money.moc"
