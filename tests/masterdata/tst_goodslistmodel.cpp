@@ -104,6 +104,7 @@ void tst_GoodsListModel::wholeListInCodeOrder()
     TestShop shop;
     insertMany(shop, 150);
     GoodsListModel list(*shop.dm);
+    QAbstractItemModelTester listTester(&list, QAbstractItemModelTester::FailureReportingMode::QtTest);
     list.refresh();
     QVERIFY(list.isPagedFromDatabase());
     QCOMPARE(list.rowCount(), 150);
@@ -131,6 +132,7 @@ void tst_GoodsListModel::rowsReadInAnyOrder()
     TestShop shop;
     insertMany(shop, 300);
     GoodsListModel list(*shop.dm);
+    QAbstractItemModelTester listTester(&list, QAbstractItemModelTester::FailureReportingMode::QtTest);
     list.refresh();
     for (int r : rows) {
         QCOMPARE(list.code(r), code(r + 1));
@@ -146,6 +148,7 @@ void tst_GoodsListModel::fewPagesStayInMemory()
     TestShop shop;
     insertMany(shop, 4000);
     GoodsListModel list(*shop.dm);
+    QAbstractItemModelTester listTester(&list, QAbstractItemModelTester::FailureReportingMode::QtTest);
     list.refresh();
     for (int r = 0; r < list.rowCount(); ++r)
         QCOMPARE(list.code(r), code(r + 1));
@@ -170,6 +173,7 @@ void tst_GoodsListModel::barcodeSearch()
     TestShop shop;
     insertMany(shop, 20);
     GoodsListModel list(*shop.dm);
+    QAbstractItemModelTester listTester(&list, QAbstractItemModelTester::FailureReportingMode::QtTest);
     list.refresh();
     list.setBarcode(barcode);
     QCOMPARE(codes(list), expected);
@@ -184,6 +188,7 @@ void tst_GoodsListModel::categoryFilterCoversTheSubtreeKeys()
     insertMany(shop, 10);
     insert(shop, Goods{code(11), QStringLiteral("本子"), {}, {}, QStringLiteral("T000003")});
     GoodsListModel list(*shop.dm);
+    QAbstractItemModelTester listTester(&list, QAbstractItemModelTester::FailureReportingMode::QtTest);
     list.refresh();
     // Keys compare as the code columns do, whatever their case.
     list.setCategoryFilter(QSet<QString>{QStringLiteral("t000002"), QStringLiteral("T000003")});
@@ -221,6 +226,7 @@ void tst_GoodsListModel::keywordFindsEveryTextColumn()
                        QStringLiteral("书写流畅"), QStringLiteral("打"), QStringLiteral("样品"),
                        QStringLiteral("不计库存产品")});
     GoodsListModel list(*shop.dm);
+    QAbstractItemModelTester listTester(&list, QAbstractItemModelTester::FailureReportingMode::QtTest);
     list.refresh();
     list.setKeywordFilter(keyword);
     QCOMPARE(list.filter(), GoodsListModel::Filter::Keyword);
@@ -251,6 +257,7 @@ void tst_GoodsListModel::keywordIsLiteralAndIgnoresCase()
     insert(shop, Goods{code(5), QStringLiteral("o'k")});
     insert(shop, Goods{code(6), QStringLiteral("a5b 50x")});
     GoodsListModel list(*shop.dm);
+    QAbstractItemModelTester listTester(&list, QAbstractItemModelTester::FailureReportingMode::QtTest);
     list.refresh();
     list.setKeywordFilter(keyword);
     QCOMPARE(codes(list), expected);
@@ -262,6 +269,7 @@ void tst_GoodsListModel::keywordNeverSpansTwoColumns()
     insert(shop, Goods{code(1), QStringLiteral("铅笔"), QStringLiteral("qb")});
     insert(shop, Goods{code(2), QStringLiteral("笔qb")});
     GoodsListModel list(*shop.dm);
+    QAbstractItemModelTester listTester(&list, QAbstractItemModelTester::FailureReportingMode::QtTest);
     list.refresh();
     list.setKeywordFilter(QStringLiteral("笔q"));
     QCOMPARE(codes(list), QStringList{code(2)});
@@ -272,6 +280,7 @@ void tst_GoodsListModel::keywordWithoutMatchKeepsAllRows()
     TestShop shop;
     insertMany(shop, 5);
     GoodsListModel list(*shop.dm);
+    QAbstractItemModelTester listTester(&list, QAbstractItemModelTester::FailureReportingMode::QtTest);
     list.refresh();
     list.setCategoryFilter(QSet<QString>{QStringLiteral("T000001")});
     QCOMPARE(list.rowCount(), 3);
@@ -286,6 +295,7 @@ void tst_GoodsListModel::emptyKeywordRemovesTheFilter()
     TestShop shop;
     insertMany(shop, 5);
     GoodsListModel list(*shop.dm);
+    QAbstractItemModelTester listTester(&list, QAbstractItemModelTester::FailureReportingMode::QtTest);
     list.refresh();
     list.setKeywordFilter(QStringLiteral("商品3"));
     QCOMPARE(list.rowCount(), 1);
@@ -299,6 +309,7 @@ void tst_GoodsListModel::filtersReplaceEachOther()
     TestShop shop;
     insertMany(shop, 6);
     GoodsListModel list(*shop.dm);
+    QAbstractItemModelTester listTester(&list, QAbstractItemModelTester::FailureReportingMode::QtTest);
     list.refresh();
     list.setCategoryFilter(QSet<QString>{QStringLiteral("T000002")});
     // The keyword looks at every goods, not only those of the category.
@@ -314,6 +325,7 @@ void tst_GoodsListModel::keywordKeepsTheBarcode()
     TestShop shop;
     insertMany(shop, 12);
     GoodsListModel list(*shop.dm);
+    QAbstractItemModelTester listTester(&list, QAbstractItemModelTester::FailureReportingMode::QtTest);
     list.refresh();
     list.setBarcode(QStringLiteral("6900011"));
     list.setKeywordFilter(QStringLiteral("商品1"));
@@ -331,6 +343,7 @@ void tst_GoodsListModel::keywordOnAnEmptyListDoesNothing()
     TestShop shop;
     insertMany(shop, 3);
     GoodsListModel list(*shop.dm);
+    QAbstractItemModelTester listTester(&list, QAbstractItemModelTester::FailureReportingMode::QtTest);
     list.refresh();
     list.setBarcode(QStringLiteral("nothing"));
     list.setKeywordFilter(QStringLiteral("商品"));
@@ -343,6 +356,7 @@ void tst_GoodsListModel::refreshReadsChangesAgain()
     TestShop shop;
     insertMany(shop, 3);
     GoodsListModel list(*shop.dm);
+    QAbstractItemModelTester listTester(&list, QAbstractItemModelTester::FailureReportingMode::QtTest);
     list.refresh();
     list.setKeywordFilter(QStringLiteral("商品2"));
     QCOMPARE(codes(list), QStringList{code(2)});
@@ -357,6 +371,7 @@ void tst_GoodsListModel::sortingKeepsTheFilter()
     TestShop shop;
     insertMany(shop, 6);
     GoodsListModel list(*shop.dm);
+    QAbstractItemModelTester listTester(&list, QAbstractItemModelTester::FailureReportingMode::QtTest);
     list.refresh();
     list.setCategoryFilter(QSet<QString>{QStringLiteral("T000001")});
     list.sort(GoodsListModel::Name, Qt::DescendingOrder);
@@ -379,6 +394,7 @@ void tst_GoodsListModel::rowOfCode()
     TestShop shop;
     insertMany(shop, 200);
     GoodsListModel list(*shop.dm);
+    QAbstractItemModelTester listTester(&list, QAbstractItemModelTester::FailureReportingMode::QtTest);
     list.refresh();
     if (filtered)
         list.setCategoryFilter(QSet<QString>{QStringLiteral("T000001"), QStringLiteral("T000002")});
@@ -399,6 +415,8 @@ void tst_GoodsListModel::goodsDeletedMeanwhileIsBlank()
     list.refresh();
     list.setCategoryFilter(QSet<QString>{QStringLiteral("T000001")});
     shop.exec(QStringLiteral("delete from spinfo where bianhao = 'CP000001'"));
+    // The tester reads every row: attached only now, so the page is read after the deletion.
+    QAbstractItemModelTester listTester(&list, QAbstractItemModelTester::FailureReportingMode::QtTest);
     QCOMPARE(list.rowCount(), 2);
     QVERIFY(list.value(0, GoodsListModel::Code).isNull());
     QCOMPARE(list.code(1), code(3));
