@@ -37,7 +37,7 @@ QString errorText(const QSqlQuery &q)
     return text;
 }
 
-// Must match the busy timeout set in connectTo.
+// How long a connection waits for another copy to release the file.
 constexpr int kBusyTimeoutMs = 10000;
 
 bool isBusy(const QSqlError &e)
