@@ -1,6 +1,6 @@
 #include "app/MainWindowLogic.h"
 
-#include "app/ScreenRegistry.h"
+#include "commands/ScreenRegistry.h"
 #include "data/DbError.h"
 #include "data/TDM_frm.h"
 #include "data/Transaction.h"

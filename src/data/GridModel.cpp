@@ -276,11 +276,17 @@ void GridModel::computeNow() const
                 values[c] = rows;
                 break;
             case FooterKind::Sum: {
-                // Fixed-point, so that a column of 0.1s adds up to what it shows.
-                Money total;
-                for (int r = 0; r < rows; ++r)
-                    total += Money::fromVariant(value(r, int(c)));
-                values[c] = total.toDouble();
+                // Fixed-point, so that a column of 0.1s adds up to what it shows;
+                // a sum beyond Money's range falls back to floating point.
+                std::optional<Money> total = Money();
+                double approximate = 0;
+                for (int r = 0; r < rows; ++r) {
+                    const Money v = Money::fromVariant(value(r, int(c)));
+                    approximate += v.toDouble();
+                    if (total)
+                        total = Money::checkedAdd(*total, v);
+                }
+                values[c] = total ? total->toDouble() : approximate;
                 break;
             }
             }

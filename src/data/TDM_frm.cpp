@@ -1,5 +1,6 @@
 #include "data/TDM_frm.h"
 
+#include "data/CodeSeries.h"
 #include "data/DbError.h"
 #include "data/KeywordFilterModel.h"
 #include "data/Schema.h"
@@ -17,6 +18,7 @@
 #include <QSqlRecord>
 #include <QThread>
 #include <QUuid>
+#include <algorithm>
 #include <cmath>
 
 namespace {
@@ -135,6 +137,7 @@ void TDM_frm::connectTo(const QString &path)
 
 void TDM_frm::afterConnect()
 {
+    CodeSeries::ensure(*this);
     EnsurePermissionTables(*this);
 }
 
@@ -244,7 +247,7 @@ QString TDM_frm::ColumnValueList(const QString &column, const QString &table, co
 // The largest counter of the series is found numerically over the values
 // whose tail is all digits, so a series past 999999 keeps growing and a
 // stray hand-typed code does not break numbering.
-QString TDM_frm::nextNumber(const QString &field, const QString &table, const QString &prefix) const
+qlonglong TDM_frm::highestNumber(const QString &field, const QString &table, const QString &prefix) const
 {
     const QString col = quoteIdentifier(field);
     // Usual case: the greatest six-digit counter, found by walking the index
@@ -260,7 +263,7 @@ QString TDM_frm::nextNumber(const QString &field, const QString &table, const QS
     if (top.isValid()) {
         const qlonglong n = top.toString().mid(prefix.size()).toLongLong();
         if (n < 999999)
-            return prefix + QStringLiteral("%1").arg(n + 1, 6, 10, QLatin1Char('0'));
+            return n;
     }
     const QString sql = QStringLiteral(
         "SELECT MAX(CAST(substr(%1, :start) AS INTEGER)) FROM %2"
@@ -270,18 +273,27 @@ QString TDM_frm::nextNumber(const QString &field, const QString &table, const QS
     const QVariant max = scalar(sql, {{QStringLiteral("start"), int(prefix.size()) + 1},
                                       {QStringLiteral("lo"), prefix},
                                       {QStringLiteral("hi"), prefix + QLatin1Char('~')}});
-    const qlonglong next = (max.isNull() ? 0 : max.toLongLong()) + 1;
-    return prefix + QStringLiteral("%1").arg(next, 6, 10, QLatin1Char('0'));
+    return max.isNull() ? 0 : max.toLongLong();
+}
+
+namespace {
+
+QString numbered(const QString &prefix, qlonglong n)
+{
+    return prefix + QStringLiteral("%1").arg(n, 6, 10, QLatin1Char('0'));
+}
+
 }
 
 QString TDM_frm::NextCode(const QString &field, const QString &table, const QString &prefix) const
 {
-    return nextNumber(field, table, prefix);
+    return numbered(prefix, std::max(highestNumber(field, table, prefix), CodeSeries::highestIssued(*this, table, prefix)) + 1);
 }
 
 QString TDM_frm::NextDocumentNumber(const QString &field, const QString &table, const QString &prefix) const
 {
-    return nextNumber(field, table, prefix + today().toString(QStringLiteral("yyMMdd")));
+    const QString dayPrefix = prefix + today().toString(QStringLiteral("yyMMdd"));
+    return numbered(dayPrefix, highestNumber(field, table, dayPrefix) + 1);
 }
 
 void TDM_frm::FilterByKeyword(KeywordFilterModel &model, const QString &keyword)

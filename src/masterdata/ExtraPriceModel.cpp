@@ -2,7 +2,6 @@
 
 #include "data/TDM_frm.h"
 
-#include <QRegularExpression>
 #include <QSqlQuery>
 
 void ExtraPriceModel::load(const TDM_frm &dm, const QString &goodsCode)
@@ -138,8 +137,11 @@ bool ExtraPriceModel::setData(const QModelIndex &index, const QVariant &value, i
             r.price.reset();
         } else {
             const std::optional<Money> price = parsePrice(text);
-            if (!price)
+            if (!price) {
+                if (m_refused)
+                    m_refused(refusalText(text));
                 return false;
+            }
             r.price = price;
         }
     } else {
@@ -169,12 +171,14 @@ Qt::ItemFlags ExtraPriceModel::flags(const QModelIndex &index) const
 
 std::optional<Money> ExtraPriceModel::parsePrice(const QString &text)
 {
-    static const QRegularExpression shape(QStringLiteral("^(\\d+\\.?\\d*|\\.\\d+)$"));
-    const QString t = text.trimmed();
-    Money m;
-    if (!shape.match(t).hasMatch() || !Money::parse(t, &m))
-        return std::nullopt;
-    return m;
+    const Money::Typed typed = Money::parseTyped(text, Money::TypedRule::amount());
+    return typed.ok() ? std::optional<Money>(typed.value) : std::nullopt;
+}
+
+QString ExtraPriceModel::refusalText(const QString &text)
+{
+    return Money::parseTyped(text, Money::TypedRule::amount())
+        .refusal(QStringLiteral("“%1”不是有效的数值！").arg(text.trimmed()));
 }
 
 QString ExtraPriceModel::priceText(Money price)

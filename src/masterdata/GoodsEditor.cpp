@@ -10,10 +10,8 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QLocale>
-#include <QRegularExpression>
 #include <QSqlQuery>
 #include <cmath>
-#include <limits>
 
 namespace {
 
@@ -21,10 +19,9 @@ const QString kRateTooHigh = QStringLiteral("折扣不能大于 1");
 const QString kDefaultTop = QStringLiteral("1000000");
 const QString kDefaultBottom = QStringLiteral("0");
 
-bool isPlainNumber(const QString &text)
+QString notANumber(const QString &text)
 {
-    static const QRegularExpression shape(QStringLiteral("^(\\d+\\.?\\d*|\\.\\d+)$"));
-    return shape.match(text).hasMatch();
+    return QStringLiteral("“%1”不是有效的数值！").arg(text);
 }
 
 }
@@ -34,6 +31,7 @@ GoodsEditor::GoodsEditor(TDM_frm &dm, Dialogs &dialogs, Mode mode)
     , m_dialogs(dialogs)
     , m_mode(mode)
 {
+    m_prices.setRefusalHandler([this](const QString &text) { m_dialogs.warning(text); });
 }
 
 GoodsEditor::~GoodsEditor()
@@ -131,16 +129,19 @@ std::optional<GoodsField> GoodsEditor::checkRates(const GoodsForm &form, Values 
     for (const Rate &r : {Rate{form.commission, values.commission, GoodsField::Commission},
                           Rate{form.discount, values.discount, GoodsField::Discount}}) {
         QString t = r.text.trimmed();
-        t.remove(QLatin1Char(','));
         bool negative = false;
         if (t.startsWith(QLatin1Char('(')) && t.endsWith(QLatin1Char(')'))) {
             negative = true;
             t = t.mid(1, t.size() - 2);
         }
         Money m;
-        if (!t.isEmpty() && (!isPlainNumber(t) || !Money::parse(t, &m))) {
-            m_dialogs.warning(QStringLiteral("“%1”不是有效的数值！").arg(r.text.trimmed()));
-            return r.field;
+        if (!t.isEmpty()) {
+            const Money::Typed typed = Money::parseTyped(t, Money::TypedRule::amount());
+            if (!typed.ok()) {
+                m_dialogs.warning(typed.refusal(notANumber(r.text.trimmed())));
+                return r.field;
+            }
+            m = typed.value;
         }
         if (negative)
             m = -m;
@@ -170,12 +171,12 @@ std::optional<GoodsField> GoodsEditor::convert(const GoodsForm &form, Values &va
     for (const Price &p : {Price{form.purchasePrice, values.purchasePrice, GoodsField::PurchasePrice},
                            Price{form.referencePrice, values.referencePrice, GoodsField::ReferencePrice}}) {
         const QString t = p.text.trimmed();
-        Money m;
-        if (!isPlainNumber(t) || !Money::parse(t, &m)) {
-            m_dialogs.warning(QStringLiteral("“%1”不是有效的数值！").arg(t));
+        const Money::Typed typed = Money::parseTyped(t, Money::TypedRule::amount());
+        if (!typed.ok()) {
+            m_dialogs.warning(typed.refusal(notANumber(t)));
             return p.field;
         }
-        p.value = m.toDouble();
+        p.value = typed.value.toDouble();
     }
     if (values.notCounted) {
         values.bottom = 0;
@@ -191,13 +192,12 @@ std::optional<GoodsField> GoodsEditor::convert(const GoodsForm &form, Values &va
     for (const Limit &l : {Limit{form.bottom, values.bottom, GoodsField::Bottom},
                            Limit{form.top, values.top, GoodsField::Top}}) {
         const QString t = l.text.trimmed();
-        bool ok = false;
-        const qlonglong v = t.toLongLong(&ok);
-        if (!ok || v < 0 || v > std::numeric_limits<int>::max() || t.startsWith(QLatin1Char('+'))) {
-            m_dialogs.warning(QStringLiteral("“%1”不是有效的整数！").arg(t));
+        const Money::Typed typed = Money::parseTyped(t, Money::TypedRule::quantity(0));
+        if (!typed.ok()) {
+            m_dialogs.warning(typed.refusal(QStringLiteral("“%1”不是有效的整数！").arg(t)));
             return l.field;
         }
-        l.value = int(v);
+        l.value = int(typed.value.units() / Money::Scale);
     }
     return std::nullopt;
 }

@@ -5,6 +5,7 @@
 #include "data/TDM_frm.h"
 #include "data/Transaction.h"
 #include "data/TopRanking.h"
+#include "purchasing/AverageCost.h"
 #include "purchasing/StockQuery.h"
 #include "util/Dialogs.h"
 
@@ -289,6 +290,8 @@ PurchaseLists::Deletion PurchaseLists::deleteLine(std::optional<qint64> lineId) 
                                 : QStringLiteral("UPDATE spinfo SET kucun = kucun + ABS(:q) WHERE bianhao = :bianhao"),
                             {{QStringLiteral("q"), quantity}, {QStringLiteral("bianhao"), goods}});
             m_dm.ExecuteSQL(QStringLiteral("DELETE FROM inout WHERE ID = :id"), {{QStringLiteral("id"), *lineId}});
+            // The average cost the line helped to build goes with it.
+            AverageCost::recompute(m_dm, goods);
             tx.commit();
         }
     } catch (const DbError &e) {

@@ -1,6 +1,6 @@
 #include "app/CompanyInfo.h"
 #include "app/MainWindowLogic.h"
-#include "app/ScreenRegistry.h"
+#include "commands/ScreenRegistry.h"
 #include "security/LoginLogic.h"
 #include "security/PasswordHasher.h"
 #include "support/TestShop.h"

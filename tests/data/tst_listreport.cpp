@@ -162,7 +162,7 @@ void tst_ListReport::printedListHasTitleShopDateAndRows()
     QVERIFY2(text.contains("产品资料"), qPrintable(text));
     QVERIFY(text.contains("晨光文具店"));
     QVERIFY(text.contains("打印日期：2008年3月5日"));
-    for (const QString &cell : {"编号", "产品名称", "参考销售价格", "CP000001", "钢笔1号", "6901234500001", "￥12.50",
+    for (const QString cell : {"编号", "产品名称", "参考销售价格", "CP000001", "钢笔1号", "6901234500001", "￥12.50",
                                 "CP000003", "钢笔3号", "￥37.50"})
         QVERIFY2(text.contains(cell), qPrintable(cell));
     // The footer row: label, count, sum; the hidden column stays off paper.
@@ -344,7 +344,7 @@ void tst_ListReport::documentTemplatesFillNamedFields()
     QVERIFY(dj);
     QVERIFY(dj->savePdf(shop.home() + "/dj.pdf"));
     const QString djText = pdfText(shop.home() + "/dj.pdf");
-    for (const QString &s : {"晨光文具店", "客户退货单", "李四", "KHTH080315000001", "钢笔", "30.00", "退货数量"})
+    for (const QString s : {"晨光文具店", "客户退货单", "李四", "KHTH080315000001", "钢笔", "30.00", "退货数量"})
         QVERIFY2(djText.contains(s), qPrintable(s));
 
     // The sales document: header fields, goods rows, company data from the company table.
@@ -355,7 +355,7 @@ void tst_ListReport::documentTemplatesFillNamedFields()
     QVERIFY(mxn);
     QVERIFY(mxn->savePdf(shop.home() + "/mxn.pdf"));
     const QString text = pdfText(shop.home() + "/mxn.pdf");
-    for (const QString &s : {"晨光文具店", "张三", "日期：2008/3/15", "单据号: SF080315000001", "经办人: 王五",
+    for (const QString s : {"晨光文具店", "张三", "日期：2008/3/15", "单据号: SF080315000001", "经办人: 王五",
                              "解放路12号", "0571-8888", "钢笔2号", "￥37.50"})
         QVERIFY2(text.contains(s), qPrintable(s));
 }
@@ -427,7 +427,7 @@ void tst_ListReport::longNameWrapsAndLeavesTheCodesWhole()
     const QString text = pdfText(pdf);
     // Every code, barcode, price and title whole (a squeezed column wraps
     // them: "编\n号", "0.\n5mm"); the long name wrapped, not dropped.
-    for (const QString &cell : {"CP000001", "CP000002", "CP000003", "CP000004", "6901234500004", "￥12.50", "￥50.00",
+    for (const QString cell : {"CP000001", "CP000002", "CP000003", "CP000004", "6901234500004", "￥12.50", "￥50.00",
                                 "钢笔3号", "0.5mm", "参考销售价格", "计量单位"})
         QVERIFY2(text.contains(cell), qPrintable(cell + " not in:\n" + text));
     QVERIFY(text.contains("超长品名超长品名"));

@@ -93,6 +93,11 @@ private Q_SLOTS:
 
     void changeOfCategory();
 
+    void goneGoodsRow_data();
+    void goneGoodsRow();
+    void goodsDeletedWhileAsking();
+    void emptyListHasNothingToEdit();
+
     void salesPriceHistory();
     void purchasePriceHistory_data();
     void purchasePriceHistory();
@@ -234,6 +239,68 @@ void tst_GoodsCatalog::changeOfCategory()
              QStringLiteral("T000003"));
     // The category shown is applied again: the goods has left it.
     QCOMPARE(s.codes(), QStringList{QStringLiteral("CP000001")});
+}
+
+// Another till deleted the goods after the list was read. With its page
+// read afterwards the row is blank (as when a page cannot be read); read
+// before, it still shows the goods. Either way each action says so, changes
+// nothing and reads the list again.
+void tst_GoodsCatalog::goneGoodsRow_data()
+{
+    QTest::addColumn<QString>("action");
+    QTest::addColumn<bool>("pageReadBefore");
+    for (const char *action : {"delete", "change category", "edit", "choose"}) {
+        QTest::addRow("%s, blank row", action) << QString::fromLatin1(action) << false;
+        QTest::addRow("%s, row still shown", action) << QString::fromLatin1(action) << true;
+    }
+}
+
+void tst_GoodsCatalog::goneGoodsRow()
+{
+    QFETCH(QString, action);
+    QFETCH(bool, pageReadBefore);
+    CatalogShop s;
+    s.select(QStringLiteral("T000002"));
+    const int row = s.row(QStringLiteral("CP000002"));
+    QCOMPARE(row, 1);
+    if (pageReadBefore)
+        QCOMPARE(s.catalog.list().code(row), QStringLiteral("CP000002"));
+    s.shop.exec(QStringLiteral("delete from spinfo where bianhao = 'CP000002'"));
+    QCOMPARE(s.catalog.list().code(row).isEmpty(), !pageReadBefore);
+    s.dialogs.answers.enqueue(true);
+    bool done = true;
+    if (action == "delete")
+        done = s.catalog.deleteGoods(row);
+    else if (action == "change category")
+        done = s.catalog.changeCategory(row, QStringLiteral("T000003"));
+    else if (action == "edit")
+        done = s.catalog.existingGoods(row).has_value();
+    else
+        done = s.catalog.choose(row).has_value();
+    QVERIFY(!done);
+    QCOMPARE(s.dialogs.shown, QStringList{QStringLiteral("warning||该产品已经不存在！")});
+    QCOMPARE(s.codes(), QStringList{QStringLiteral("CP000001")});
+    QCOMPARE(s.shop.value(QStringLiteral("select group_concat(bianhao || '@' || pbianhao) from spinfo")).toString(),
+             QStringLiteral("CP000001@T000002,CP000003@T000003"));
+}
+
+void tst_GoodsCatalog::goodsDeletedWhileAsking()
+{
+    CatalogShop s;
+    s.dialogs.answers.enqueue(true);
+    s.dialogs.whileAsking = [&s] { s.shop.exec(QStringLiteral("delete from spinfo where bianhao = 'CP000003'")); };
+    QVERIFY(!s.catalog.deleteGoods(s.row(QStringLiteral("CP000003"))));
+    QCOMPARE(s.dialogs.texts_shown(), (QStringList{QStringLiteral("CP000003\n白纸"), QStringLiteral("该产品已经不存在！")}));
+    QCOMPARE(s.codes(), (QStringList{QStringLiteral("CP000001"), QStringLiteral("CP000002")}));
+}
+
+void tst_GoodsCatalog::emptyListHasNothingToEdit()
+{
+    CatalogShop s;
+    s.catalog.searchBarcode(QStringLiteral("nothing"));
+    QVERIFY(!s.catalog.existingGoods(-1));
+    QVERIFY(!s.catalog.existingGoods(0));
+    QCOMPARE(s.dialogs.texts_shown(), (QStringList{QStringLiteral("没有数据"), QStringLiteral("没有数据")}));
 }
 
 void tst_GoodsCatalog::salesPriceHistory()

@@ -106,6 +106,7 @@ private Q_SLOTS:
     void pricesEditedWithTheGoods();
     void discardDropsPendingPrices();
     void failedPriceWriteLeavesNoGoods();
+    void refusedExtraPriceIsTold();
     void priceText_data();
     void priceText();
 
@@ -215,8 +216,15 @@ void tst_GoodsEditor::refusals_data()
                                                   << GoodsField::ReferencePrice;
     QTest::newRow("upper limit with a fraction") << "top" << "12.5" << "“12.5”不是有效的整数！" << GoodsField::Top;
     QTest::newRow("lower limit not a number") << "bottom" << "." << "“.”不是有效的整数！" << GoodsField::Bottom;
-    QTest::newRow("lower limit too big") << "bottom" << "99999999999" << "“99999999999”不是有效的整数！"
+    QTest::newRow("lower limit too big") << "bottom" << "99999999999" << "数值太大，不能超过 1,000,000。"
                                          << GoodsField::Bottom;
+    QTest::newRow("upper limit with a sign") << "top" << "+5" << "“+5”不是有效的整数！" << GoodsField::Top;
+    QTest::newRow("reference price with a decimal comma") << "referencePrice" << "1,5" << "“1,5”不是有效的数值！"
+                                                          << GoodsField::ReferencePrice;
+    QTest::newRow("reference price too big") << "referencePrice" << "100000000"
+                                             << "数值太大，不能超过 99,999,999.9999。" << GoodsField::ReferencePrice;
+    QTest::newRow("discount with five decimals") << "discount" << "0.12345" << "小数不能超过 4 位。"
+                                                 << GoodsField::Discount;
 }
 
 void tst_GoodsEditor::refusals()
@@ -543,10 +551,26 @@ void tst_GoodsEditor::priceText_data()
     QTest::newRow("whole") << "12" << "12.00";
     QTest::newRow("fraction") << ".5" << "0.50";
     QTest::newRow("four decimals") << "1.2345" << "1.2345";
-    QTest::newRow("rounded past four") << "1.23456" << "1.2346";
+    QTest::newRow("five decimals") << "1.23456" << "";
     QTest::newRow("not a price") << "1.2.3" << "";
+    QTest::newRow("decimal comma") << "1,5" << "";
+    QTest::newRow("too big") << "100000000" << "";
     QTest::newRow("negative") << "-1" << "";
     QTest::newRow("empty") << "" << "";
+}
+
+void tst_GoodsEditor::refusedExtraPriceIsTold()
+{
+    GoodsShop s;
+    auto editor = s.newGoods();
+    QCOMPARE(editor->addPriceRow(-1), 0);
+    ExtraPriceModel &prices = editor->prices();
+    QVERIFY(!prices.setData(prices.index(0, ExtraPriceModel::Price), QStringLiteral("1,5")));
+    QVERIFY(!prices.setData(prices.index(0, ExtraPriceModel::Price), QStringLiteral("123456789")));
+    QVERIFY(prices.setData(prices.index(0, ExtraPriceModel::Price), QStringLiteral(" 99999999.9999 ")));
+    QCOMPARE(s.shop.dialogs.texts_shown(),
+             (QStringList{QStringLiteral("“1,5”不是有效的数值！"), QStringLiteral("数值太大，不能超过 99,999,999.9999。")}));
+    QCOMPARE(prices.data(prices.index(0, ExtraPriceModel::Price)).toString(), QStringLiteral("99999999.9999"));
 }
 
 void tst_GoodsEditor::priceText()

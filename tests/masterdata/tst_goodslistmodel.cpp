@@ -12,14 +12,14 @@ struct Goods
 {
     QString code;
     QString name;
-    QString pinyin;
-    QString barcode;
+    QString pinyin = {};
+    QString barcode = {};
     QString category = QStringLiteral("T000001");
-    QString model;
-    QString spec;
-    QString description;
-    QString unit;
-    QString remark;
+    QString model = {};
+    QString spec = {};
+    QString description = {};
+    QString unit = {};
+    QString remark = {};
     QString kind = QStringLiteral("计库存产品");
 };
 

@@ -17,6 +17,8 @@
 #include <QSqlQueryModel>
 #include <QTabWidget>
 #include <QTableView>
+#include <QPushButton>
+#include <QTimer>
 #include <QtTest>
 
 Q_DECLARE_METATYPE(GoodsPurpose)
@@ -70,6 +72,7 @@ private Q_SLOTS:
     void listShowsTheGoodsColumns();
     void treeNodeFiltersTheGrid();
     void activatingAnEmptyListSaysNoData();
+    void emptyListEditAndDoubleClickSayNoData();
     void chooserLayout_data();
     void chooserLayout();
     void chooserRefusalKeepsItOpen();
@@ -213,6 +216,38 @@ void tst_GoodsScreens::activatingAnEmptyListSaysNoData()
     QCOMPARE(screen.grid()->rowCount(), 0);
     screen.chooseCurrent();
     QCOMPARE(s.shop.dialogs.texts_shown(), QStringList{QStringLiteral("没有数据")});
+}
+
+// "修改" and a double-click on an empty list open nothing: one "没有数据" each.
+void tst_GoodsScreens::emptyListEditAndDoubleClickSayNoData()
+{
+    ScreenShop s;
+    Tchanpin_frm screen(*s.shop.dm, s.shop.dialogs);
+    screen.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&screen));
+    screen.barcodeEdit()->setText(QStringLiteral("000"));
+    QTest::keyClick(screen.barcodeEdit(), Qt::Key_Return);
+    QCOMPARE(screen.grid()->rowCount(), 0);
+    // A goods dialog opened by mistake is closed again and counted.
+    int dialogsOpened = 0;
+    QTimer watcher;
+    connect(&watcher, &QTimer::timeout, [&dialogsOpened] {
+        if (QWidget *modal = QApplication::activeModalWidget()) {
+            ++dialogsOpened;
+            modal->close();
+        }
+    });
+    watcher.start(10);
+    QPushButton *edit = nullptr;
+    for (QPushButton *b : screen.toolBar()->findChildren<QPushButton *>())
+        if (b->text() == QStringLiteral("  修改  "))
+            edit = b;
+    QVERIFY(edit);
+    QTest::mouseClick(edit, Qt::LeftButton);
+    QCOMPARE(s.shop.dialogs.texts_shown(), QStringList{QStringLiteral("没有数据")});
+    QTest::mouseDClick(screen.grid()->view()->viewport(), Qt::LeftButton, {}, QPoint(20, 20));
+    QCOMPARE(s.shop.dialogs.texts_shown(), (QStringList{QStringLiteral("没有数据"), QStringLiteral("没有数据")}));
+    QCOMPARE(dialogsOpened, 0);
 }
 
 void tst_GoodsScreens::chooserLayout_data()

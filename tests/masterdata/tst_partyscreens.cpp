@@ -1,6 +1,6 @@
 #include "PartyFixture.h"
 #include "app/MainWindowLogic.h"
-#include "app/ScreenRegistry.h"
+#include "commands/ScreenRegistry.h"
 #include "app/ui/Screens.h"
 #include "masterdata/CustomerRecords.h"
 #include "masterdata/ui/CustomerDialogs.h"

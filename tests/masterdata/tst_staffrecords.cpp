@@ -169,7 +169,8 @@ private Q_SLOTS:
         shop.dialogs.answers.enqueue(true);
         QCOMPARE(staff.deleteStaff(QStringLiteral("ZY000002"), QStringLiteral("李四")), PartyDeleteResult::Deleted);
         const QString code = staff.addStaff(partyForm(QStringLiteral("王五"))).code;
-        QCOMPARE(code, QStringLiteral("ZY000002"));
+        // Nor the deleted one's code (see tst_codeseries).
+        QCOMPARE(code, QStringLiteral("ZY000003"));
         const int wang = shop.value(QStringLiteral("select ID from zyinfo where [编号]=:c"), {{QStringLiteral("c"), code}}).toInt();
         QVERIFY(wang > li);
         QCOMPARE(shop.count(QStringLiteral("UserPromis"), QStringLiteral("UserID=:u"), {{QStringLiteral("u"), wang}}), 0);

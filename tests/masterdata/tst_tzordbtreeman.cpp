@@ -94,12 +94,6 @@ QString shape(const QAbstractItemModel *model, const QModelIndex &parent = QMode
     return parts.join(QLatin1Char(' '));
 }
 
-QStringList sorted(QStringList list)
-{
-    list.sort();
-    return list;
-}
-
 }
 
 class tst_TzorDBTreeMan : public QObject

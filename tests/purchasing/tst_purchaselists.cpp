@@ -245,10 +245,11 @@ void tst_PurchaseLists::deletingPurchaseLineLowersStockAndKeepsTheOthers()
     QCOMPARE(shop.count(QStringLiteral("inout"), QStringLiteral("ID = %1").arg(line)), 0);
     QCOMPARE(shop.count(QStringLiteral("inout"), QStringLiteral("liushuihao = 'GSJH240301000001'")), 1);
     QCOMPARE(shop.count(QStringLiteral("inout")), 2);
-    // The average cost stays as it was.
+    // The average cost is worked out again from the purchase left (its own
+    // price: the stock before it was none), not kept from the deleted line.
     QCOMPARE(shop.value(QStringLiteral("select AvgPrice from spinfo where bianhao = :b"), {{QStringLiteral("b"), pencil}})
                  .toDouble(),
-             1.25);
+             1.0);
     QCOMPARE(shop.dialogs.shown.size(), 2);
     QVERIFY(shop.dialogs.shown.at(0).contains(QStringLiteral("询问：要删除吗？|真的要将这条张进货明细删除吗？")));
     QCOMPARE(shop.dialogs.texts_shown().last(), QStringLiteral("本次删除成功！"));

@@ -3,7 +3,7 @@
 // With STATIONER_SCREENSHOTS set, the screens are saved there for a look.
 
 #include "MovementFixture.h"
-#include "app/CommandTable.h"
+#include "commands/CommandTable.h"
 #include "data/GridModel.h"
 #include "masterdata/TzorDBTreeMan.h"
 #include "masterdata/ui/TzorDBTreeView.h"

@@ -164,6 +164,10 @@ void tst_SupplierReturn::quantityAndPriceChecks_data()
     QTest::newRow("negative quantity") << true << "-2" << "1" << "数量“-2”不是有效的数值，请重新输入。";
     QTest::newRow("empty price") << true << "2" << " " << "退货价“”不是有效的数值，请重新输入。";
     QTest::newRow("letters for a price") << true << "2" << "1O" << "退货价“1O”不是有效的数值，请重新输入。";
+    QTest::newRow("decimal comma for a price") << true << "2" << "1,5" << "退货价“1,5”不是有效的数值，请重新输入。";
+    QTest::newRow("absurd quantity") << true << "1000001" << "1" << "数值太大，不能超过 1,000,000。";
+    QTest::newRow("five decimals of a quantity") << true << "1.00001" << "1" << "小数不能超过 4 位。";
+    QTest::newRow("twelve-digit price") << true << "2" << "999999999999" << "数值太大，不能超过 99,999,999.9999。";
 }
 
 void tst_SupplierReturn::quantityAndPriceChecks()

@@ -1,6 +1,6 @@
 #include "app/ui/NavigationPanel.h"
 
-#include "app/CommandTable.h"
+#include "commands/CommandTable.h"
 
 #include <QFrame>
 #include <QGridLayout>

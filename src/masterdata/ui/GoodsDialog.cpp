@@ -6,6 +6,7 @@
 #include "masterdata/ui/Tlook_pic_frm.h"
 #include "util/Dialogs.h"
 #include "widgets/LineGridView.h"
+#include "widgets/AmountEdit.h"
 
 #include <QAbstractItemView>
 #include <QComboBox>
@@ -16,7 +17,6 @@
 #include <QMenu>
 #include <QPixmap>
 #include <QPlainTextEdit>
-#include <QRegularExpressionValidator>
 #include <QStandardItemModel>
 #include <QStatusBar>
 #include <QStyledItemDelegate>
@@ -24,12 +24,6 @@
 #include <QTableView>
 
 namespace {
-
-// Amount and limit fields take digits and "." only.
-QValidator *digitsAndDot(QObject *parent)
-{
-    return new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[0-9.]*")), parent);
-}
 
 // The price column is typed like the amount fields.
 class PriceDelegate : public QStyledItemDelegate
@@ -39,13 +33,11 @@ public:
 
     QWidget *createEditor(QWidget *parent, const QStyleOptionViewItem &option, const QModelIndex &index) const override
     {
+        if (index.column() == ExtraPriceModel::Price)
+            return new AmountEdit(Money::TypedRule::amount(), parent);
         QWidget *editor = QStyledItemDelegate::createEditor(parent, option, index);
-        if (auto *line = qobject_cast<QLineEdit *>(editor)) {
-            if (index.column() == ExtraPriceModel::Price)
-                line->setValidator(digitsAndDot(line));
-            else
-                line->setMaxLength(ExtraPriceModel::MaxNotesLength);
-        }
+        if (auto *line = qobject_cast<QLineEdit *>(editor))
+            line->setMaxLength(ExtraPriceModel::MaxNotesLength);
         return editor;
     }
 };
@@ -89,6 +81,9 @@ void GoodsDialog::buildLayout(GoodsEditor::Mode mode)
     auto *basic = new QWidget(m_tabs);
     auto *grid = new QGridLayout(basic);
     auto line = [basic]() { return new QLineEdit(basic); };
+    // Limits are whole numbers; prices and rates take up to four decimals.
+    auto limit = [basic]() { return new AmountEdit(Money::TypedRule::quantity(0), basic); };
+    auto amount = [basic]() { return new AmountEdit(Money::TypedRule::amount(), basic); };
     m_code = line();
     m_code->setReadOnly(true);
     m_barcode = line();
@@ -98,22 +93,16 @@ void GoodsDialog::buildLayout(GoodsEditor::Mode mode)
     m_kind->addItems({GoodsKind::counted(), GoodsKind::notCounted()});
     m_kind->setEnabled(isNew);
     m_model = line();
-    m_top = line();
-    m_top->setValidator(digitsAndDot(m_top));
+    m_top = limit();
     m_spec = line();
-    m_bottom = line();
-    m_bottom->setValidator(digitsAndDot(m_bottom));
+    m_bottom = limit();
     m_description = line();
     m_unit = line();
-    m_discount = line();
-    m_discount->setValidator(digitsAndDot(m_discount));
+    m_discount = amount();
     m_discount->setAlignment(Qt::AlignRight);
-    m_commission = line();
-    m_commission->setValidator(digitsAndDot(m_commission));
-    m_purchasePrice = line();
-    m_purchasePrice->setValidator(digitsAndDot(m_purchasePrice));
-    m_referencePrice = line();
-    m_referencePrice->setValidator(digitsAndDot(m_referencePrice));
+    m_commission = amount();
+    m_purchasePrice = amount();
+    m_referencePrice = amount();
     m_referencePrice->setAlignment(Qt::AlignRight);
     m_remark = new QPlainTextEdit(basic);
     m_remark->setTabChangesFocus(true);

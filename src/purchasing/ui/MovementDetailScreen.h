@@ -2,7 +2,7 @@
 
 #include "purchasing/PurchaseLists.h"
 
-#include <QDialog>
+#include "widgets/ListScreen.h"
 
 class DataGrid;
 class QLabel;
@@ -13,7 +13,7 @@ class TDM_frm;
 // are this screen for one kind each. Opened for the current goods of the
 // stock screen (all data) or of a summary (its period); "条形码：" switches
 // to another goods, with all of its lines.
-class MovementDetailScreen : public QDialog
+class MovementDetailScreen : public ListScreen
 {
     Q_OBJECT
 

@@ -2,7 +2,7 @@
 
 #include "purchasing/PurchaseLists.h"
 
-#include <QDialog>
+#include "widgets/ListScreen.h"
 
 class DataGrid;
 class DateRangeBar;
@@ -13,7 +13,7 @@ class TDM_frm;
 // Every purchase or return line, with "删除单据"; Tjinhuo_m_all_frm and
 // Ttuihuo_m_all_frm are this screen for one kind each. Prices and amounts
 // are hidden from ordinary staff.
-class MovementLineListScreen : public QDialog
+class MovementLineListScreen : public ListScreen
 {
     Q_OBJECT
 

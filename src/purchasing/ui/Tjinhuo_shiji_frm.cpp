@@ -70,7 +70,7 @@ Tjinhuo_shiji_frm::Tjinhuo_shiji_frm(TDM_frm &dm, QWidget *parent)
         m_tree->OpenTree(m_categories.get(), QStringLiteral("CataID"), tr("所有"), true, QStringLiteral("CataName"),
                          QStringLiteral("ParentID"));
     } catch (const DbError &e) {
-        dm.dialogs().error(ScreenParts::errorText(e.message()));
+        reportDbError(dm.dialogs(), e);
     }
     resize(1100, 620);
     reload();
@@ -99,7 +99,7 @@ void Tjinhuo_shiji_frm::reload()
         m_grid->setSourceModel(std::move(rows));
         m_grid->setFooterValues(footer);
     } catch (const DbError &e) {
-        m_dm.dialogs().error(ScreenParts::errorText(e.message()));
+        reportDbError(m_dm.dialogs(), e);
     }
 }
 
@@ -112,7 +112,7 @@ void Tjinhuo_shiji_frm::showTop()
         m_chart->setBars(TopRanking::bars(*m_grid->sourceModel(), QStringLiteral("产品名称"),
                                                QStringLiteral("实际进货数量"), QStringLiteral("编号")));
     } catch (const DbError &e) {
-        m_dm.dialogs().error(ScreenParts::errorText(e.message()));
+        reportDbError(m_dm.dialogs(), e);
     }
 }
 

@@ -1,4 +1,4 @@
-#include "app/CommandTable.h"
+#include "commands/CommandTable.h"
 #include "security/PermissionCatalogue.h"
 
 #include <QSet>
