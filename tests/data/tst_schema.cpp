@@ -119,8 +119,29 @@ void tst_Schema::workTablesArePerConnection()
     QCOMPARE(shop.count("temp_xf"), 1);
 }
 
+namespace {
+
+// Every table, index and trigger of the file, by type and name.
+QStringList storedObjects(const TDM_frm &dm)
+{
+    QSqlQuery q = dm.OpenQuery("select type || ' ' || name from sqlite_master"
+                               " where name not like 'sqlite\\_%' escape '\\' order by type, name");
+    QStringList names;
+    while (q.next())
+        names << q.value(0).toString();
+    return names;
+}
+
+}
+
 void tst_Schema::simultaneousFirstStart()
 {
+    QStringList alone;
+    {
+        TestShop shop;
+        alone = storedObjects(*shop.dm);
+    }
+    QVERIFY(alone.contains("table spinfo"));
     // Two copies of the program start at the same moment on a file that does
     // not exist yet; a lost race shows as a failed start only now and then,
     // so the start is repeated.
@@ -157,9 +178,7 @@ void tst_Schema::simultaneousFirstStart()
         ScriptedDialogs dialogs;
         TDM_frm dm(home.path(), dialogs);
         dm.connectTo(path);
-        QCOMPARE(dm.scalar("select count(*) from sqlite_master where type = 'table'"
-                           " and name not like 'sqlite\\_%' escape '\\'").toInt(),
-                 int(Schema::tableNames().size()));
+        QCOMPARE(storedObjects(dm), alone);
         QCOMPARE(dm.scalar("select count(*) from Promise").toInt(), int(PermissionCatalogue::entries().size()));
         QCOMPARE(dm.scalar("PRAGMA journal_mode").toString(), QString("wal"));
     }
