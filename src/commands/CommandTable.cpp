@@ -102,8 +102,10 @@ const QList<Command> &commands()
         cmd("公司收支管理", Actions::companyMoney, "公司收支管理", "本公司资金状况"),
         cmd("公司帐号管理", Actions::companyAccounts, "公司帐号管理", "本公司帐号管理"),
         incomeVariant(cmd("公司支出", Actions::companyExpense, "公司支出", "公司支出"), "公司支出", "支出项目", ""),
-        incomeVariant(cmd("收入明细", Actions::incomeLines, "收入明细", "本公司收入明细"), "本公司收入明细", "", "新增收入"),
-        incomeVariant(cmd("支出明细", Actions::expenseLines, "支出明细", "本公司支出明细"), "本公司支出明细", "", "新增支出"),
+        incomeVariant(cmd("收入明细", Actions::incomeLines, "收入明细", "本公司收入明细"), "本公司收入明细", "",
+                      "新增收入"),
+        incomeVariant(cmd("支出明细", Actions::expenseLines, "支出明细", "本公司支出明细"), "本公司支出明细", "",
+                      "新增支出"),
         cmd("实际销售统计", Actions::actualSalesStatistics, "实际销售统计", "实际销售"),
         cmd("职员经办统计", Actions::staffStatistics, "职员经办统计", "职员经办汇总"),
         cmd("实际进货统计", Actions::actualPurchaseStatistics, "实际进货统计", "实际进货"),
@@ -156,20 +158,27 @@ const Command *findAction(const QString &action)
 
 QList<CommandGroup> groups()
 {
-    return {CommandGroup::BasicData, CommandGroup::Sales,      CommandGroup::Purchasing, CommandGroup::Statistics,
+    return {CommandGroup::BasicData,  CommandGroup::Sales,       CommandGroup::Purchasing, CommandGroup::Statistics,
             CommandGroup::DailyMoney, CommandGroup::ManagerView, CommandGroup::Other};
 }
 
 QString groupTitle(CommandGroup group)
 {
     switch (group) {
-    case CommandGroup::BasicData: return QStringLiteral("基本数据");
-    case CommandGroup::Sales: return QStringLiteral("销售管理");
-    case CommandGroup::Purchasing: return QStringLiteral("采购进货");
-    case CommandGroup::Statistics: return QStringLiteral("统计查询");
-    case CommandGroup::DailyMoney: return QStringLiteral("日常收支");
-    case CommandGroup::ManagerView: return QStringLiteral("经理查看");
-    case CommandGroup::Other: return QStringLiteral("其他");
+    case CommandGroup::BasicData:
+        return QStringLiteral("基本数据");
+    case CommandGroup::Sales:
+        return QStringLiteral("销售管理");
+    case CommandGroup::Purchasing:
+        return QStringLiteral("采购进货");
+    case CommandGroup::Statistics:
+        return QStringLiteral("统计查询");
+    case CommandGroup::DailyMoney:
+        return QStringLiteral("日常收支");
+    case CommandGroup::ManagerView:
+        return QStringLiteral("经理查看");
+    case CommandGroup::Other:
+        return QStringLiteral("其他");
     }
     return QString();
 }

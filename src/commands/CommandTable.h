@@ -13,16 +13,16 @@ enum class CommandGroup { BasicData, Sales, Purchasing, Statistics, DailyMoney, 
 // know before it opens.
 struct Command
 {
-    QString name;                // what the navigation panel reports
-    QString action;              // jib_zyzl, xiaos_khthdj, …; screens are registered under it
-    QString permission;          // checked with CheckPermission; empty: no check
-    QString screenTitle;         // the title of the screen it opens
-    QString salesDocumentMode;   // set as SalesDocumentMode before opening ("销售" / "维修")
-    QStringList hiddenButtons;   // buttons of the screen to hide
-    QString heading;             // a heading other than the screen's own
-    QString itemLabel;           // the income/expense screen's item label
-    QString addButtonText;       // the income/expense details' add button
-    bool coverWorkArea = false;  // place and size the window over the screen's work area
+    QString name;                 // what the navigation panel reports
+    QString action;               // jib_zyzl, xiaos_khthdj, …; screens are registered under it
+    QString permission;           // checked with CheckPermission; empty: no check
+    QString screenTitle;          // the title of the screen it opens
+    QString salesDocumentMode;    // set as SalesDocumentMode before opening ("销售" / "维修")
+    QStringList hiddenButtons;    // buttons of the screen to hide
+    QString heading;              // a heading other than the screen's own
+    QString itemLabel;            // the income/expense screen's item label
+    QString addButtonText;        // the income/expense details' add button
+    bool coverWorkArea = false;   // place and size the window over the screen's work area
 
     CommandGroup group() const;
 };
@@ -94,20 +94,50 @@ inline constexpr char suppliers[] = "menu_suppliers";
 namespace CommandTable {
 
 // Actions the main window itself serves.
-inline QString posAction() { return QString::fromLatin1(Actions::pos); }
-inline QString shiftChangeAction() { return QString::fromLatin1(Actions::shiftChange); }
-inline QString notesAction() { return QString::fromLatin1(Actions::notes); }
-inline QString helpAction() { return QString::fromLatin1(Actions::help); }
-inline QString exitAction() { return QString::fromLatin1(Actions::exit); }
+inline QString posAction()
+{
+    return QString::fromLatin1(Actions::pos);
+}
+inline QString shiftChangeAction()
+{
+    return QString::fromLatin1(Actions::shiftChange);
+}
+inline QString notesAction()
+{
+    return QString::fromLatin1(Actions::notes);
+}
+inline QString helpAction()
+{
+    return QString::fromLatin1(Actions::help);
+}
+inline QString exitAction()
+{
+    return QString::fromLatin1(Actions::exit);
+}
 
 // The menu entries that open screens, as commands of their own (not reachable
 // from the navigation panel).
-inline QString companyNameAction() { return QString::fromLatin1(Actions::companyName); }
-inline QString assignPasswordsAction() { return QString::fromLatin1(Actions::assignPasswords); }
-inline QString ownPasswordAction() { return QString::fromLatin1(Actions::ownPassword); }
-inline QString upgradeDatabaseAction() { return QString::fromLatin1(Actions::upgradeDatabase); }
+inline QString companyNameAction()
+{
+    return QString::fromLatin1(Actions::companyName);
+}
+inline QString assignPasswordsAction()
+{
+    return QString::fromLatin1(Actions::assignPasswords);
+}
+inline QString ownPasswordAction()
+{
+    return QString::fromLatin1(Actions::ownPassword);
+}
+inline QString upgradeDatabaseAction()
+{
+    return QString::fromLatin1(Actions::upgradeDatabase);
+}
 // No navigation button opens the supplier list; the menu "基本数据" does.
-inline QString suppliersAction() { return QString::fromLatin1(Actions::suppliers); }
+inline QString suppliersAction()
+{
+    return QString::fromLatin1(Actions::suppliers);
+}
 
 // The 54 commands of the navigation panel, in table order.
 const QList<Command> &commands();

@@ -94,12 +94,11 @@ QString triggerSql(const Series &s, const char *event)
     const QString on = QLatin1String(event) == QLatin1String("insert")
         ? QStringLiteral("AFTER INSERT ON %1").arg(quoted(s.master.table))
         : QStringLiteral("AFTER UPDATE OF %1 ON %2").arg(quoted(s.master.column), quoted(s.master.table));
-    return QStringLiteral(
-               "CREATE TRIGGER IF NOT EXISTS %1 %2"
-               " WHEN upper(substr(%3, 1, %4)) = %5 AND length(%3) BETWEEN %6 AND %7"
-               " AND substr(%3, %6) NOT GLOB '*[^0-9]*'"
-               " BEGIN UPDATE %8 SET highest = max(highest, CAST(substr(%3, %6) AS INTEGER))"
-               " WHERE series = %9; END")
+    return QStringLiteral("CREATE TRIGGER IF NOT EXISTS %1 %2"
+                          " WHEN upper(substr(%3, 1, %4)) = %5 AND length(%3) BETWEEN %6 AND %7"
+                          " AND substr(%3, %6) NOT GLOB '*[^0-9]*'"
+                          " BEGIN UPDATE %8 SET highest = max(highest, CAST(substr(%3, %6) AS INTEGER))"
+                          " WHERE series = %9; END")
         .arg(quoted(triggerName(s, event)), on, col, QString::number(n), literal(s.prefix), QString::number(n + 1),
              QString::number(n + 18), quoted(kTable), literal(key(s.master.table, s.prefix)));
 }
@@ -110,9 +109,10 @@ bool inPlace(const TDM_frm &dm)
     for (const Series &s : allSeries())
         names << triggerName(s, "insert") << triggerName(s, "update");
     const qlonglong objects =
-        dm.scalar(QStringLiteral("SELECT count(*) FROM sqlite_master WHERE name IN (SELECT value FROM json_each(:names))"),
-                  {{QStringLiteral("names"),
-                    QString::fromUtf8(QJsonDocument(QJsonArray::fromStringList(names)).toJson(QJsonDocument::Compact))}})
+        dm.scalar(
+              QStringLiteral("SELECT count(*) FROM sqlite_master WHERE name IN (SELECT value FROM json_each(:names))"),
+              {{QStringLiteral("names"),
+                QString::fromUtf8(QJsonDocument(QJsonArray::fromStringList(names)).toJson(QJsonDocument::Compact))}})
             .toLongLong();
     if (objects != names.size())
         return false;
@@ -140,8 +140,9 @@ void ensure(const TDM_frm &dm)
             qlonglong highest = dm.highestNumber(s.master.column, s.master.table, s.prefix);
             for (const Column &c : s.references)
                 highest = std::max(highest, dm.highestNumber(c.column, c.table, s.prefix));
-            dm.ExecuteSQL(QStringLiteral("INSERT INTO %1 (series, highest) VALUES (:series, :highest)").arg(quoted(kTable)),
-                          {{QStringLiteral("series"), k}, {QStringLiteral("highest"), highest}});
+            dm.ExecuteSQL(
+                QStringLiteral("INSERT INTO %1 (series, highest) VALUES (:series, :highest)").arg(quoted(kTable)),
+                {{QStringLiteral("series"), k}, {QStringLiteral("highest"), highest}});
         }
         dm.ExecuteSQL(triggerSql(s, "insert"));
         dm.ExecuteSQL(triggerSql(s, "update"));

@@ -2,10 +2,7 @@
 
 #include "util/Money.h"
 
-GridModel::GridModel(QObject *parent)
-    : QAbstractProxyModel(parent)
-{
-}
+GridModel::GridModel(QObject *parent) : QAbstractProxyModel(parent) {}
 
 void GridModel::setSourceModel(QAbstractItemModel *source)
 {
@@ -128,7 +125,8 @@ void GridModel::rebuildMapping()
     for (qsizetype i = 0; i < m_columns.size(); ++i) {
         const QString &field = m_columns.at(i).field;
         for (int c = 0; c < n; ++c) {
-            if (src->headerData(c, Qt::Horizontal, Qt::DisplayRole).toString().compare(field, Qt::CaseInsensitive) == 0) {
+            if (src->headerData(c, Qt::Horizontal, Qt::DisplayRole).toString().compare(field, Qt::CaseInsensitive)
+                == 0) {
                 m_sourceColumn[i] = c;
                 break;
             }

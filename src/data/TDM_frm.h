@@ -70,8 +70,8 @@ public:
     // First column of the first row, or an invalid QVariant when there is none.
     QVariant scalar(const QString &sql, const QVariantMap &params = {}) const;
 
-    QString ColumnValueList(const QString &column, const QString &table, const QString &tail,
-                            bool distinct, const QVariantMap &params = {}) const;
+    QString ColumnValueList(const QString &column, const QString &table, const QString &tail, bool distinct,
+                            const QVariantMap &params = {}) const;
 
     // --- numbering ----------------------------------------------------------
     // Call inside the write transaction of the row that stores the result.

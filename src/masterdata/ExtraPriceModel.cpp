@@ -7,9 +7,10 @@
 void ExtraPriceModel::load(const TDM_frm &dm, const QString &goodsCode)
 {
     std::vector<Row> rows;
-    QSqlQuery q = dm.OpenQuery(QStringLiteral(" SELECT ID, GoodsID, price, Notes  FROM SpJianGe  WHERE GoodsID = :GoodsID "
-                                              " order by ID"),
-                               {{QStringLiteral("GoodsID"), goodsCode}});
+    QSqlQuery q =
+        dm.OpenQuery(QStringLiteral(" SELECT ID, GoodsID, price, Notes  FROM SpJianGe  WHERE GoodsID = :GoodsID "
+                                    " order by ID"),
+                     {{QStringLiteral("GoodsID"), goodsCode}});
     while (q.next()) {
         Row r;
         r.id = q.value(0);
@@ -90,8 +91,9 @@ void ExtraPriceModel::write(const TDM_frm &dm, const QString &goodsCode) const
                                  {QStringLiteral("price"), r.price ? r.price->toDouble() : QVariant()},
                                  {QStringLiteral("Notes"), r.notes.isNull() ? QStringLiteral("") : r.notes}};
         if (r.id.isNull()) {
-            dm.ExecuteSQL(QStringLiteral("insert into SpJianGe (GoodsID, price, Notes) values (:GoodsID, :price, :Notes)"),
-                          values);
+            dm.ExecuteSQL(
+                QStringLiteral("insert into SpJianGe (GoodsID, price, Notes) values (:GoodsID, :price, :Notes)"),
+                values);
         } else {
             QVariantMap withId = values;
             withId.insert(QStringLiteral("ID"), r.id);

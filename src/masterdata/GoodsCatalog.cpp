@@ -54,8 +54,7 @@ GoodsCatalog::GoodsCatalog(TDM_frm &dm, Dialogs &dialogs, GoodsPurpose purpose)
     , m_dialogs(dialogs)
     , m_purpose(purpose)
     , m_list(dm)
-{
-}
+{}
 
 void GoodsCatalog::showDbError(const QString &message) const
 {
@@ -115,12 +114,14 @@ std::optional<QString> GoodsCatalog::categoryForNewGoods(const QModelIndex &sele
         return std::nullopt;
     }
     if (!TzorDBTreeMan::treeData(selected)) {
-        m_dialogs.warning(QStringLiteral("对不起，只能在某一个类别里面新增具体的产品，如果还没有产品类别，请选添加产品的分类！"));
+        m_dialogs.warning(
+            QStringLiteral("对不起，只能在某一个类别里面新增具体的产品，如果还没有产品类别，请选添加产品的分类！"));
         return std::nullopt;
     }
     try {
         if (m_dm.scalar(QStringLiteral("select 1 from sptype where ParentID =:ParentID limit 1"),
-                        {{QStringLiteral("ParentID"), m_currentCategory}}).isValid()) {
+                        {{QStringLiteral("ParentID"), m_currentCategory}})
+                .isValid()) {
             m_dialogs.warning(QStringLiteral("对不起，只能在最后一个类别里面新增具体的产品！"));
             return std::nullopt;
         }
@@ -240,7 +241,8 @@ std::optional<QString> GoodsCatalog::existingGoods(int row)
     const QString code = m_list.code(row);
     try {
         if (!code.isEmpty()
-            && m_dm.scalar(QStringLiteral("select 1 from spinfo where bianhao = :code"), {{QStringLiteral("code"), code}})
+            && m_dm.scalar(QStringLiteral("select 1 from spinfo where bianhao = :code"),
+                           {{QStringLiteral("code"), code}})
                    .isValid())
             return code;
     } catch (const DbError &e) {
@@ -283,8 +285,7 @@ PriceHistory GoodsCatalog::customerPriceHistory(const QString &customerCode, con
                         QStringLiteral("select riqi as 日期,xiaoshoudanjia as 成交价格 from xf"
                                        " where kehubianhao=:kehubianhao and chanpinbianhao=:chanpinbianhao"
                                        " order by riqi, ID"),
-                        {{QStringLiteral("kehubianhao"), customerCode},
-                         {QStringLiteral("chanpinbianhao"), goodsCode}}};
+                        {{QStringLiteral("kehubianhao"), customerCode}, {QStringLiteral("chanpinbianhao"), goodsCode}}};
 }
 
 std::optional<GoodsRecord> GoodsCatalog::choose(int row)

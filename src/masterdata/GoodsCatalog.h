@@ -14,8 +14,14 @@ class TzorDBTreeMan;
 
 // The goods kinds of `cptype`.
 namespace GoodsKind {
-inline QString counted() { return QStringLiteral("计库存产品"); }
-inline QString notCounted() { return QStringLiteral("不计库存产品"); }
+inline QString counted()
+{
+    return QStringLiteral("计库存产品");
+}
+inline QString notCounted()
+{
+    return QStringLiteral("不计库存产品");
+}
 }
 
 // One goods row of `spinfo`, read afresh.

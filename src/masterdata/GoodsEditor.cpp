@@ -26,10 +26,7 @@ QString notANumber(const QString &text)
 
 }
 
-GoodsEditor::GoodsEditor(TDM_frm &dm, Dialogs &dialogs, Mode mode)
-    : m_dm(dm)
-    , m_dialogs(dialogs)
-    , m_mode(mode)
+GoodsEditor::GoodsEditor(TDM_frm &dm, Dialogs &dialogs, Mode mode) : m_dm(dm), m_dialogs(dialogs), m_mode(mode)
 {
     m_prices.setRefusalHandler([this](const QString &text) { m_dialogs.warning(text); });
 }
@@ -189,8 +186,8 @@ std::optional<GoodsField> GoodsEditor::convert(const GoodsForm &form, Values &va
         int &value;
         GoodsField field;
     };
-    for (const Limit &l : {Limit{form.bottom, values.bottom, GoodsField::Bottom},
-                           Limit{form.top, values.top, GoodsField::Top}}) {
+    for (const Limit &l :
+         {Limit{form.bottom, values.bottom, GoodsField::Bottom}, Limit{form.top, values.top, GoodsField::Top}}) {
         const QString t = l.text.trimmed();
         const Money::Typed typed = Money::parseTyped(t, Money::TypedRule::quantity(0));
         if (!typed.ok()) {
@@ -206,8 +203,9 @@ bool GoodsEditor::barcodeTaken(const QString &barcode) const
 {
     if (m_mode == Mode::New)
         return m_dm.BarcodeExists(barcode);
-    return m_dm.scalar(QStringLiteral("select count(*) from spinfo where tiaoxingma = :tiaoxingma and bianhao <> :bianhao"),
-                       {{QStringLiteral("tiaoxingma"), barcode}, {QStringLiteral("bianhao"), m_code}})
+    return m_dm.scalar(
+                   QStringLiteral("select count(*) from spinfo where tiaoxingma = :tiaoxingma and bianhao <> :bianhao"),
+                   {{QStringLiteral("tiaoxingma"), barcode}, {QStringLiteral("bianhao"), m_code}})
                .toLongLong()
         > 0;
 }
@@ -268,8 +266,10 @@ GoodsEditor::SaveResult GoodsEditor::save(GoodsForm &form)
         Transaction tx(m_dm);
         if (!barcode.isEmpty() && barcodeTaken(barcode)) {
             refusal = Refusal::BarcodeTaken;
-        } else if (isNew && !m_dm.scalar(QStringLiteral("select 1 from sptype where CataID = :CataID"),
-                                         {{QStringLiteral("CataID"), m_category}}).isValid()) {
+        } else if (isNew
+                   && !m_dm.scalar(QStringLiteral("select 1 from sptype where CataID = :CataID"),
+                                   {{QStringLiteral("CataID"), m_category}})
+                           .isValid()) {
             refusal = Refusal::CategoryGone;
         } else {
             QVariantMap v{{QStringLiteral("mingcheng"), form.name.trimmed()},
@@ -290,16 +290,15 @@ GoodsEditor::SaveResult GoodsEditor::save(GoodsForm &form)
                 v.insert(QStringLiteral("bianhao"), code);
                 v.insert(QStringLiteral("pbianhao"), m_category);
                 v.insert(QStringLiteral("kucun"), 0);
-                v.insert(QStringLiteral("cptype"),
-                         values.notCounted ? GoodsKind::notCounted() : GoodsKind::counted());
+                v.insert(QStringLiteral("cptype"), values.notCounted ? GoodsKind::notCounted() : GoodsKind::counted());
                 v.insert(QStringLiteral("CustDiscount"), values.discount);
-                m_dm.ExecuteSQL(QStringLiteral(
-                                    "insert into spinfo (bianhao,pbianhao,mingcheng,pinyin,xinghao,guige,miaoshu,"
-                                    "jiliangdanwei,jinjia,cankaoshoujia,beizhu,tiaoxingma,kucun,cptype,bottom2,top2,"
-                                    " PosDiscount, Discount) values (:bianhao,:pbianhao,:mingcheng,:pinyin,:xinghao,"
-                                    ":guige,:miaoshu,:jiliangdanwei,:jinjia,:cankaoshoujia,:beizhu,:tiaoxingma,:kucun,"
-                                    ":cptype,:bottom2,:top2, :PosDiscount, :CustDiscount)"),
-                                v);
+                m_dm.ExecuteSQL(
+                    QStringLiteral("insert into spinfo (bianhao,pbianhao,mingcheng,pinyin,xinghao,guige,miaoshu,"
+                                   "jiliangdanwei,jinjia,cankaoshoujia,beizhu,tiaoxingma,kucun,cptype,bottom2,top2,"
+                                   " PosDiscount, Discount) values (:bianhao,:pbianhao,:mingcheng,:pinyin,:xinghao,"
+                                   ":guige,:miaoshu,:jiliangdanwei,:jinjia,:cankaoshoujia,:beizhu,:tiaoxingma,:kucun,"
+                                   ":cptype,:bottom2,:top2, :PosDiscount, :CustDiscount)"),
+                    v);
                 for (const GoodsPicture &p : std::as_const(m_pictures)) {
                     m_dm.ExecuteSQL(QStringLiteral("insert into chanpinpic (bianhao,pic) values (:bianhao,:pic)"),
                                     {{QStringLiteral("bianhao"), code}, {QStringLiteral("pic"), p.file}});
@@ -411,9 +410,9 @@ QString GoodsEditor::picturePath(int row) const
 
 QString GoodsEditor::choosePicture()
 {
-    const QString path = m_dialogs.openFileName(QStringLiteral("选择图片"), QString(),
-                                                {QStringLiteral("图片文件(*.bmp *.jpg *.jpeg)"),
-                                                 QStringLiteral("所有文件(*)")});
+    const QString path =
+        m_dialogs.openFileName(QStringLiteral("选择图片"), QString(),
+                               {QStringLiteral("图片文件(*.bmp *.jpg *.jpeg)"), QStringLiteral("所有文件(*)")});
     if (!path.isEmpty())
         m_chosen = path;
     return path;
@@ -437,7 +436,8 @@ bool GoodsEditor::savePicture()
 {
     const QString source = m_chosen.trimmed();
     if (source.isEmpty()) {
-        m_dialogs.warning(m_mode == Mode::New ? QStringLiteral("您还没有选择图片！") : QStringLiteral("请选择产品图片"));
+        m_dialogs.warning(m_mode == Mode::New ? QStringLiteral("您还没有选择图片！")
+                                              : QStringLiteral("请选择产品图片"));
         return false;
     }
     if (m_mode == Mode::Edit && m_code.isEmpty()) {

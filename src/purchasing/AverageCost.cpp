@@ -37,21 +37,21 @@ namespace AverageCost {
 
 std::optional<Money> replay(const TDM_frm &dm, const QString &goodsCode)
 {
-    QSqlQuery q = dm.OpenQuery(
-        QStringLiteral("SELECT kind, quantity, price FROM ("
-                       " SELECT riqi AS day, 0 AS side, ID AS line,"
-                       "  CASE WHEN leibei = :purchase THEN 0 ELSE 1 END AS kind,"
-                       "  COALESCE(shuliang, 0) AS quantity, COALESCE(jtjg, 0) AS price"
-                       " FROM InOut WHERE cpbh = :inoutcode AND leibei IN (:purchasekind, :returnkind)"
-                       " UNION ALL"
-                       " SELECT riqi, 1, ID, 2, COALESCE(xiaoshoushuliang, 0), 0"
-                       " FROM XF WHERE chanpinbianhao = :xfcode"
-                       ") AS moves ORDER BY day, side, line"),
-        {{QStringLiteral("purchase"), QStringLiteral("进货")},
-         {QStringLiteral("purchasekind"), QStringLiteral("进货")},
-         {QStringLiteral("returnkind"), QStringLiteral("退货")},
-         {QStringLiteral("inoutcode"), goodsCode},
-         {QStringLiteral("xfcode"), goodsCode}});
+    QSqlQuery q =
+        dm.OpenQuery(QStringLiteral("SELECT kind, quantity, price FROM ("
+                                    " SELECT riqi AS day, 0 AS side, ID AS line,"
+                                    "  CASE WHEN leibei = :purchase THEN 0 ELSE 1 END AS kind,"
+                                    "  COALESCE(shuliang, 0) AS quantity, COALESCE(jtjg, 0) AS price"
+                                    " FROM InOut WHERE cpbh = :inoutcode AND leibei IN (:purchasekind, :returnkind)"
+                                    " UNION ALL"
+                                    " SELECT riqi, 1, ID, 2, COALESCE(xiaoshoushuliang, 0), 0"
+                                    " FROM XF WHERE chanpinbianhao = :xfcode"
+                                    ") AS moves ORDER BY day, side, line"),
+                     {{QStringLiteral("purchase"), QStringLiteral("进货")},
+                      {QStringLiteral("purchasekind"), QStringLiteral("进货")},
+                      {QStringLiteral("returnkind"), QStringLiteral("退货")},
+                      {QStringLiteral("inoutcode"), goodsCode},
+                      {QStringLiteral("xfcode"), goodsCode}});
     std::vector<Movement> moves;
     double moved = 0;
     bool bought = false;
@@ -84,9 +84,10 @@ std::optional<Money> replay(const TDM_frm &dm, const QString &goodsCode)
 void recompute(const TDM_frm &dm, const QString &goodsCode)
 {
     const std::optional<Money> average = replay(dm, goodsCode);
-    dm.ExecuteSQL(QStringLiteral("UPDATE spinfo SET AvgPrice = :average WHERE bianhao = :bianhao"),
-                  {{QStringLiteral("average"), average ? QVariant(average->toDouble()) : QVariant(QMetaType(QMetaType::Double))},
-                   {QStringLiteral("bianhao"), goodsCode}});
+    dm.ExecuteSQL(
+        QStringLiteral("UPDATE spinfo SET AvgPrice = :average WHERE bianhao = :bianhao"),
+        {{QStringLiteral("average"), average ? QVariant(average->toDouble()) : QVariant(QMetaType(QMetaType::Double))},
+         {QStringLiteral("bianhao"), goodsCode}});
 }
 
 }

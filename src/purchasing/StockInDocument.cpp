@@ -362,7 +362,8 @@ bool StockInDocument::save(const QDate &date)
             if (it == found.constEnd())
                 throw DbError(QStringLiteral("产品 %1 已不存在").arg(goodsCode(i)));
             // Lines have distinct goods: the stock before each line is the stock read.
-            averages.append(TDM_frm::MovingAverage(goodsCode(i), it->average, it->stock, double(quantity(i)), price(i)));
+            averages.append(
+                TDM_frm::MovingAverage(goodsCode(i), it->average, it->stock, double(quantity(i)), price(i)));
         }
 
         const QString day = date.toString(QStringLiteral("yyyy-MM-dd"));
@@ -454,12 +455,18 @@ QVariant StockInDocument::headerData(int section, Qt::Orientation orientation, i
     if (orientation != Qt::Horizontal || role != Qt::DisplayRole)
         return QAbstractTableModel::headerData(section, orientation, role);
     switch (section) {
-    case NameColumn: return tr("商品名称");
-    case SpecificationColumn: return tr("规格");
-    case ModelColumn: return tr("型号");
-    case QuantityColumn: return tr("数量");
-    case PriceColumn: return tr("进价");
-    case SubtotalColumn: return tr("小计");
+    case NameColumn:
+        return tr("商品名称");
+    case SpecificationColumn:
+        return tr("规格");
+    case ModelColumn:
+        return tr("型号");
+    case QuantityColumn:
+        return tr("数量");
+    case PriceColumn:
+        return tr("进价");
+    case SubtotalColumn:
+        return tr("小计");
     }
     return QVariant();
 }

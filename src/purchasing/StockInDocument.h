@@ -23,7 +23,15 @@ class StockInDocument : public QAbstractTableModel
     Q_OBJECT
 
 public:
-    enum Column { NameColumn, SpecificationColumn, ModelColumn, QuantityColumn, PriceColumn, SubtotalColumn, ColumnCount };
+    enum Column {
+        NameColumn,
+        SpecificationColumn,
+        ModelColumn,
+        QuantityColumn,
+        PriceColumn,
+        SubtotalColumn,
+        ColumnCount
+    };
     // Results of the add operations besides a line number.
     static constexpr int NoSuchGoods = -1;   // nothing found: the barcode path beeps
     static constexpr int NotAdded = -2;      // refused or failed; a message was shown

@@ -24,11 +24,7 @@ QString notANumber(const QString &field, const QString &text)
 
 }
 
-SupplierReturn::SupplierReturn(TDM_frm &dm, Dialogs &dialogs)
-    : m_dm(dm)
-    , m_dialogs(dialogs)
-{
-}
+SupplierReturn::SupplierReturn(TDM_frm &dm, Dialogs &dialogs) : m_dm(dm), m_dialogs(dialogs) {}
 
 SupplierReturn::~SupplierReturn()
 {
@@ -77,8 +73,7 @@ bool SupplierReturn::load(const QString &sql, const QString &param, const QStrin
         QSqlQuery q = m_dm.OpenQuery(sql, params);
         if (!q.next()) {
             if (check == Check::CountedOnly)
-                m_dialogs.warning(QStringLiteral(
-                    "对不起，没有该条形码的产品或者该产品是“不计库存产品”，请重新输入。"));
+                m_dialogs.warning(QStringLiteral("对不起，没有该条形码的产品或者该产品是“不计库存产品”，请重新输入。"));
             else
                 m_dialogs.warning(QStringLiteral("没有编号为“%1”的产品，请重新选择。").arg(value));
             return false;
@@ -220,8 +215,9 @@ bool SupplierReturn::save(const QDate &date, const QString &quantityText, const 
         }
         // Relative to the stock in the database, not to the one on screen:
         // a purchase saved since the goods was chosen stays counted.
-        const int changed = m_dm.ExecuteSQL(QStringLiteral("update spinfo set kucun = kucun - :q where bianhao = :bianhao"),
-                                            {{QStringLiteral("q"), quantity}, {QStringLiteral("bianhao"), m_code}});
+        const int changed =
+            m_dm.ExecuteSQL(QStringLiteral("update spinfo set kucun = kucun - :q where bianhao = :bianhao"),
+                            {{QStringLiteral("q"), quantity}, {QStringLiteral("bianhao"), m_code}});
         if (changed == 0)
             throw DbError(QStringLiteral("产品 %1 已不存在").arg(m_code));
         tx.commit();

@@ -217,8 +217,10 @@ Money Money::rounded(int decimals) const
 
 QString Money::toString(int decimals) const
 {
-    if (decimals < 0) decimals = 0;
-    if (decimals > 4) decimals = 4;
+    if (decimals < 0)
+        decimals = 0;
+    if (decimals > 4)
+        decimals = 4;
     const Money r = rounded(decimals);
     const std::uint64_t a = magnitude(r.m_units);
     QString s = QString::number(a / std::uint64_t(Scale));
@@ -242,4 +244,3 @@ QString Money::toDisplay(bool yuanSign) const
         s.prepend(QLatin1Char('-'));
     return s;
 }
-

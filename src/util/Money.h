@@ -36,7 +36,12 @@ public:
     static constexpr std::int64_t MaxQuantity = 1'000'000;
 
     constexpr Money() = default;
-    static constexpr Money fromUnits(std::int64_t units) { Money m; m.m_units = units; return m; }
+    static constexpr Money fromUnits(std::int64_t units)
+    {
+        Money m;
+        m.m_units = units;
+        return m;
+    }
     // Rounded half away from zero; a value beyond the range is clamped to
     // it and NaN reads 0 (stored REAL values are shown, never trusted).
     static Money fromDouble(double value);

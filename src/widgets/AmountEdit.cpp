@@ -13,8 +13,7 @@ constexpr int kMaxLength = 24;
 class AmountValidator : public QValidator
 {
 public:
-    AmountValidator(const AmountEdit *edit)
-        : QValidator(const_cast<AmountEdit *>(edit)), m_edit(edit) {}
+    AmountValidator(const AmountEdit *edit) : QValidator(const_cast<AmountEdit *>(edit)), m_edit(edit) {}
 
     State validate(QString &input, int &pos) const override
     {
@@ -46,14 +45,9 @@ private:
 
 }
 
-AmountEdit::AmountEdit(QWidget *parent)
-    : AmountEdit(Money::TypedRule::amount(), parent)
-{
-}
+AmountEdit::AmountEdit(QWidget *parent) : AmountEdit(Money::TypedRule::amount(), parent) {}
 
-AmountEdit::AmountEdit(const Money::TypedRule &rule, QWidget *parent)
-    : QLineEdit(parent)
-    , m_rule(rule)
+AmountEdit::AmountEdit(const Money::TypedRule &rule, QWidget *parent) : QLineEdit(parent), m_rule(rule)
 {
     setMaxLength(kMaxLength);
     setValidator(new AmountValidator(this));

@@ -11,7 +11,10 @@ class EmptyListDoubleClick : public QObject
 {
 public:
     EmptyListDoubleClick(DataGrid *grid, std::function<void()> action)
-        : QObject(grid), m_grid(grid), m_action(std::move(action)) {}
+        : QObject(grid)
+        , m_grid(grid)
+        , m_action(std::move(action))
+    {}
 
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override

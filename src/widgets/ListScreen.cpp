@@ -11,8 +11,7 @@
 #include <QTabWidget>
 #include <QVBoxLayout>
 
-ListScreen::ListScreen(const QString &title, QWidget *parent)
-    : QDialog(parent)
+ListScreen::ListScreen(const QString &title, QWidget *parent) : QDialog(parent)
 {
     setWindowTitle(title);
     setWindowFlag(Qt::WindowMaximizeButtonHint, true);
@@ -84,6 +83,7 @@ QStatusBar *ListScreen::addStatusLine()
     status->setSizeGripEnabled(false);
     m_layout->addWidget(status);
     if (m_grid)
-        connect(m_grid, &DataGrid::statusTextChanged, status, [status](const QString &text) { status->showMessage(text); });
+        connect(m_grid, &DataGrid::statusTextChanged, status,
+                [status](const QString &text) { status->showMessage(text); });
     return status;
 }

@@ -26,7 +26,7 @@ struct Register
     std::function<bool(TestShop &, const QString &code, const QString &name)> remove;
 };
 
-template <typename Records, typename Add, typename Remove>
+template<typename Records, typename Add, typename Remove>
 Register party(const char *table, const char *prefix, Add add, Remove remove)
 {
     return {QString::fromLatin1(table), QStringLiteral("编号"), QString::fromLatin1(prefix),
@@ -44,7 +44,8 @@ Register party(const char *table, const char *prefix, Add add, Remove remove)
 Register registerOf(const QString &kind)
 {
     if (kind == "supplier")
-        return party<SupplierRecords>("ghsinfo", "GHS", &SupplierRecords::addSupplier, &SupplierRecords::deleteSupplier);
+        return party<SupplierRecords>("ghsinfo", "GHS", &SupplierRecords::addSupplier,
+                                      &SupplierRecords::deleteSupplier);
     if (kind == "customer")
         return party<CustomerRecords>("khinfo", "KH", &CustomerRecords::addCustomer, &CustomerRecords::deleteCustomer);
     if (kind == "staff")
@@ -102,9 +103,11 @@ void tst_CodeSeries::deletedCodeIsNotGivenAgain_data()
     QTest::newRow("goods") << "goods"
                            << "insert into InOut (liushuihao, cpbh, shuliang, jtjg, riqi, leibei)"
                               " values ('GSJH080315000001', :code, 7, 1, '2008-03-15', '进货')";
-    QTest::newRow("supplier") << "supplier" << "insert into zhuangwu (unitbianhao, jieyujine) values (:code, 5)";
-    QTest::newRow("customer") << "customer"
-                              << "insert into khjiaofei_m (kehubianhao, riqi, shijijine) values (:code, '2008-03-15', 50)";
+    QTest::newRow("supplier") << "supplier"
+                              << "insert into zhuangwu (unitbianhao, jieyujine) values (:code, 5)";
+    QTest::newRow("customer")
+        << "customer"
+        << "insert into khjiaofei_m (kehubianhao, riqi, shijijine) values (:code, '2008-03-15', 50)";
     QTest::newRow("staff") << "staff"
                            << "insert into InOut (liushuihao, cpbh, jbrbh, shuliang, riqi, leibei)"
                               " values ('GSJH080315000001', 'CP000001', :code, 7, '2008-03-15', '进货')";
@@ -169,11 +172,16 @@ void tst_CodeSeries::olderDatabaseIsSeededFromEveryReference_data()
         {"InOut", "cpbh"}, {"XF", "chanpinbianhao"}, {"chanpinpic", "bianhao"}, {"SpJianGe", "GoodsID"}};
     const QList<std::pair<const char *, const char *>> suppliers{
         {"InOut", "ghsbh"}, {"XF", "ghsbianhao"}, {"zhuangwu", "unitbianhao"}};
-    const QList<std::pair<const char *, const char *>> customers{
-        {"XF", "kehubianhao"}, {"zhuangwu", "unitbianhao"}, {"khjiaofei_m", "kehubianhao"}, {"tuixianjin", "kehubianhao"}};
-    const QList<std::pair<const char *, const char *>> staff{
-        {"InOut", "jbrbh"}, {"XF", "zhiyuanbianhao"}, {"khjiaofei_m", "jingbanrenbianhao"},
-        {"tuixianjin", "jingbanrenbianhao"}, {"gongshizijin", "jingbanrenbianhao"}, {"users", "bianhao"}};
+    const QList<std::pair<const char *, const char *>> customers{{"XF", "kehubianhao"},
+                                                                 {"zhuangwu", "unitbianhao"},
+                                                                 {"khjiaofei_m", "kehubianhao"},
+                                                                 {"tuixianjin", "kehubianhao"}};
+    const QList<std::pair<const char *, const char *>> staff{{"InOut", "jbrbh"},
+                                                             {"XF", "zhiyuanbianhao"},
+                                                             {"khjiaofei_m", "jingbanrenbianhao"},
+                                                             {"tuixianjin", "jingbanrenbianhao"},
+                                                             {"gongshizijin", "jingbanrenbianhao"},
+                                                             {"users", "bianhao"}};
     auto rows = [](const char *master, const char *codeColumn, const char *prefix,
                    const QList<std::pair<const char *, const char *>> &refs) {
         for (const auto &[table, column] : refs)

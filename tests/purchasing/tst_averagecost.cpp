@@ -47,7 +47,8 @@ struct HistoryShop : TestShop
             } else {
                 exec(QStringLiteral("insert into XF (luishuihao, chanpinbianhao, xiaoshoushuliang, riqi)"
                                     " values ('SF1', :g, :q, :d)"),
-                     {{QStringLiteral("g"), kGoods}, {QStringLiteral("q"), w[2].toDouble()},
+                     {{QStringLiteral("g"), kGoods},
+                      {QStringLiteral("q"), w[2].toDouble()},
                       {QStringLiteral("d"), w[1]}});
                 exec(QStringLiteral("update spinfo set kucun = kucun - :q where bianhao = :g"),
                      {{QStringLiteral("g"), kGoods}, {QStringLiteral("q"), w[2].toDouble()}});
@@ -87,26 +88,34 @@ void tst_AverageCost::deletedLineLeavesTheAverageOfTheOthers_data()
     QTest::addColumn<QStringList>("steps");
     QTest::addColumn<QString>("withMistake");
     QTest::addColumn<QString>("expected");
-    QTest::newRow("150 typed for 1.50")
-        << QStringList{"buy 2008-03-01 10 1.50", "buy 2008-03-02 2 2.00", "buy! 2008-03-03 10 150"} << "69.0454"
-        << "1.5833";
+    QTest::newRow("150 typed for 1.50") << QStringList{"buy 2008-03-01 10 1.50", "buy 2008-03-02 2 2.00",
+                                                       "buy! 2008-03-03 10 150"}
+                                        << "69.0454"
+                                        << "1.5833";
     QTest::newRow("purchases after the mistake")
-        << QStringList{"buy 2008-03-01 10 1.50", "buy! 2008-03-02 10 150", "buy 2008-03-03 5 2"} << "" << "1.6667";
+        << QStringList{"buy 2008-03-01 10 1.50", "buy! 2008-03-02 10 150", "buy 2008-03-03 5 2"} << ""
+        << "1.6667";
     QTest::newRow("sales between purchases weigh the stock")
         << QStringList{"buy 2008-03-01 10 1.50", "sell 2008-03-02 8", "buy! 2008-03-03 10 150", "buy 2008-03-04 4 3",
                        "sell 2008-03-05 3"}
-        << "" << "2.5000";
+        << ""
+        << "2.5000";
     // Stock below zero counts by its size, as when the purchase was saved.
     QTest::newRow("oversold before buying")
         << QStringList{"buy 2008-03-01 2 1.5", "sell 2008-03-02 5", "buy! 2008-03-03 10 150", "buy 2008-03-04 5 2"}
-        << "" << "1.8125";
+        << ""
+        << "1.8125";
     QTest::newRow("return to the supplier before a purchase")
         << QStringList{"buy 2008-03-01 10 1.5", "return 2008-03-02 6 1.5", "buy! 2008-03-03 10 150",
                        "buy 2008-03-04 4 3"}
-        << "" << "2.2500";
-    QTest::newRow("a mistaken return")
-        << QStringList{"buy 2008-03-01 10 1.5", "return! 2008-03-02 6 1.5", "buy 2008-03-03 4 3"} << "" << "1.9286";
-    QTest::newRow("the only purchase") << QStringList{"buy! 2008-03-01 10 150"} << "150.0000" << "none";
+        << ""
+        << "2.2500";
+    QTest::newRow("a mistaken return") << QStringList{"buy 2008-03-01 10 1.5", "return! 2008-03-02 6 1.5",
+                                                      "buy 2008-03-03 4 3"}
+                                       << ""
+                                       << "1.9286";
+    QTest::newRow("the only purchase") << QStringList{"buy! 2008-03-01 10 150"} << "150.0000"
+                                       << "none";
 }
 
 void tst_AverageCost::deletedLineLeavesTheAverageOfTheOthers()
@@ -139,8 +148,11 @@ void tst_AverageCost::replayFollowsTheStoredMovements()
     auto line = [&shop](const QString &kind, double quantity, double price, const QString &day) {
         shop.exec(QStringLiteral("insert into InOut (liushuihao, cpbh, shuliang, jtjg, riqi, leibei)"
                                  " values ('X', :g, :q, :p, :d, :k)"),
-                  {{QStringLiteral("g"), kGoods}, {QStringLiteral("q"), quantity}, {QStringLiteral("p"), price},
-                   {QStringLiteral("d"), day}, {QStringLiteral("k"), kind}});
+                  {{QStringLiteral("g"), kGoods},
+                   {QStringLiteral("q"), quantity},
+                   {QStringLiteral("p"), price},
+                   {QStringLiteral("d"), day},
+                   {QStringLiteral("k"), kind}});
     };
     // On file: stock 3 = opening 2 + 10 - 4 (sold on the 1st) - 5 (the 2nd).
     // The sale's row comes first, but on its date after the purchases.

@@ -257,7 +257,7 @@ void tst_PurchasingKeys::stockInEnterPressesFocusedButtonOnce_data()
 {
     QTest::addColumn<QString>("buttonText");
     QTest::addColumn<int>("key");
-    QTest::addColumn<int>("lines");          // afterwards
+    QTest::addColumn<int>("lines");   // afterwards
     QTest::addColumn<int>("chooserCalls");
     QTest::addColumn<QStringList>("messages");
     for (const auto &[keyName, key] : {std::pair{"Return", Qt::Key_Return}, std::pair{"keypad Enter", Qt::Key_Enter}}) {

@@ -204,10 +204,14 @@ void tst_PurchasingScreens::stockInRefusedCellStopsTheSave_data()
     QTest::addColumn<int>("column");
     QTest::addColumn<QString>("text");
     QTest::addColumn<QString>("message");
-    QTest::newRow("emptied quantity") << int(StockInDocument::QuantityColumn) << "" << "数量必须是整数，请重新输入。";
-    QTest::newRow("minus left") << int(StockInDocument::QuantityColumn) << "-" << "数量必须是整数，请重新输入。";
-    QTest::newRow("plus left") << int(StockInDocument::QuantityColumn) << "+" << "数量必须是整数，请重新输入。";
-    QTest::newRow("point for a price") << int(StockInDocument::PriceColumn) << "." << "进价必须是数字，请重新输入。";
+    QTest::newRow("emptied quantity") << int(StockInDocument::QuantityColumn) << ""
+                                      << "数量必须是整数，请重新输入。";
+    QTest::newRow("minus left") << int(StockInDocument::QuantityColumn) << "-"
+                                << "数量必须是整数，请重新输入。";
+    QTest::newRow("plus left") << int(StockInDocument::QuantityColumn) << "+"
+                               << "数量必须是整数，请重新输入。";
+    QTest::newRow("point for a price") << int(StockInDocument::PriceColumn) << "."
+                                       << "进价必须是数字，请重新输入。";
 }
 
 // "确定" while a cell holds what it refuses: the refusal is told once, nothing
@@ -343,7 +347,8 @@ void tst_PurchasingScreens::returnByBarcode()
     QCOMPARE(screen.result(), int(QDialog::Accepted));
     QCOMPARE(saved.count(), 1);
     QCOMPARE(shop.value("select liushuihao || ' ' || cpbh || ' ' || shuliang || ' ' || jtjg || ' ' || leibei"
-                        " from inout").toString(),
+                        " from inout")
+                 .toString(),
              "GSTH080315000001 CP000001 3.0 2.5 退货");
     QCOMPARE(shop.stock("CP000001"), 7.0);
 }

@@ -79,12 +79,24 @@ void tst_StockInDocument::averageCostAndStock_data()
     QTest::addColumn<QString>("price");
     QTest::addColumn<QString>("newAverage");
     QTest::addColumn<double>("newStock");
-    QTest::newRow("average 10, stock 20, +5 at 12.50") << QVariant(10.0) << 20.0 << "5" << "12.50" << "10.5" << 25.0;
-    QTest::newRow("oversold: stock -3, +5 at 12") << QVariant(10.0) << -3.0 << "5" << "12" << "11.25" << 2.0;
-    QTest::newRow("first purchase sets the price") << QVariant() << 7.0 << "3" << "8.80" << "8.8" << 10.0;
-    QTest::newRow("price 0 without average") << QVariant(0.0) << 0.0 << "4" << "0" << "0" << 4.0;
-    QTest::newRow("negative quantity") << QVariant(10.0) << 20.0 << "-5" << "12" << "9.3333" << 15.0;
-    QTest::newRow("price rounded to cents for the average") << QVariant(0.0) << 1.0 << "2" << "12.345" << "12.35" << 3.0;
+    QTest::newRow("average 10, stock 20, +5 at 12.50") << QVariant(10.0) << 20.0 << "5"
+                                                       << "12.50"
+                                                       << "10.5" << 25.0;
+    QTest::newRow("oversold: stock -3, +5 at 12") << QVariant(10.0) << -3.0 << "5"
+                                                  << "12"
+                                                  << "11.25" << 2.0;
+    QTest::newRow("first purchase sets the price") << QVariant() << 7.0 << "3"
+                                                   << "8.80"
+                                                   << "8.8" << 10.0;
+    QTest::newRow("price 0 without average") << QVariant(0.0) << 0.0 << "4"
+                                             << "0"
+                                             << "0" << 4.0;
+    QTest::newRow("negative quantity") << QVariant(10.0) << 20.0 << "-5"
+                                       << "12"
+                                       << "9.3333" << 15.0;
+    QTest::newRow("price rounded to cents for the average") << QVariant(0.0) << 1.0 << "2"
+                                                            << "12.345"
+                                                            << "12.35" << 3.0;
 }
 
 void tst_StockInDocument::averageCostAndStock()
@@ -110,8 +122,7 @@ void tst_StockInDocument::averageCostAndStock()
     QCOMPARE(shop.avg("CP000009"), shop.avg("CP000001"));
     QCOMPARE(shop.stock("CP000001"), newStock);
     // The InOut row keeps the price with all its decimals.
-    QCOMPARE(Money::fromVariant(shop.value("select jtjg from inout where cpbh = 'CP000001'")),
-             money(price.toUtf8()));
+    QCOMPARE(Money::fromVariant(shop.value("select jtjg from inout where cpbh = 'CP000001'")), money(price.toUtf8()));
     QCOMPARE(shop.avg("CP000002"), money("2"));
     QCOMPARE(shop.stock("CP000002"), 6.0);
     QCOMPARE(shop.dialogs.shown, QStringList());
@@ -138,8 +149,9 @@ void tst_StockInDocument::savedRows()
         rows << cells.join('|');
     }
     // The date is the one picked; the number carries the day of saving.
-    QCOMPARE(rows, (QStringList{"GSJH080315000001|CP'01|3|1.5|2008-03-01|进货|NULL|NULL|NULL|NULL",
-                                "GSJH080315000001|CP000002|12|0.25|2008-03-01|进货|NULL|NULL|NULL|NULL"}));
+    QCOMPARE(rows,
+             (QStringList{"GSJH080315000001|CP'01|3|1.5|2008-03-01|进货|NULL|NULL|NULL|NULL",
+                          "GSJH080315000001|CP000002|12|0.25|2008-03-01|进货|NULL|NULL|NULL|NULL"}));
 }
 
 void tst_StockInDocument::documentNumber_data()
@@ -230,26 +242,46 @@ void tst_StockInDocument::quantityAndPriceEntry_data()
     QTest::addColumn<QString>("message");
     const QString notWhole = "数量必须是整数，请重新输入。";
     const QString notPrice = "进价必须是数字，请重新输入。";
-    QTest::newRow("plain") << "3" << "2.5" << true << "";
-    QTest::newRow("negative quantity") << "-3" << "2.5" << true << "";
-    QTest::newRow("signed quantity") << "+3" << "2.5" << true << "";
-    QTest::newRow("empty price is 0") << "3" << "" << true << "";
-    QTest::newRow("four decimals") << "3" << "0.1234" << true << "";
-    QTest::newRow("largest quantity and price") << "1000000" << "99999999.9999" << true << "";
-    QTest::newRow("fraction of a quantity") << "2.5" << "1" << false << notWhole;
-    QTest::newRow("letters for a quantity") << "abc" << "1" << false << notWhole;
-    QTest::newRow("empty quantity") << "" << "1" << false << notWhole;
-    QTest::newRow("minus alone") << "-" << "1" << false << notWhole;
-    QTest::newRow("plus alone") << "+" << "1" << false << notWhole;
-    QTest::newRow("full-width quantity") << "１２" << "1" << false << notWhole;
-    QTest::newRow("absurd quantity") << "10000000000" << "1" << false << "数值太大，不能超过 1,000,000。";
-    QTest::newRow("negative absurd quantity") << "-1000001" << "1" << false << "数值太大，不能超过 1,000,000。";
-    QTest::newRow("negative price") << "3" << "-1" << false << notPrice;
-    QTest::newRow("letters for a price") << "3" << "1,5" << false << notPrice;
-    QTest::newRow("point alone for a price") << "3" << "." << false << notPrice;
-    QTest::newRow("exponent for a price") << "3" << "1e3" << false << notPrice;
-    QTest::newRow("five decimals") << "3" << "1.23456" << false << "小数不能超过 4 位。";
-    QTest::newRow("twelve-digit price") << "3" << "999999999999" << false << "数值太大，不能超过 99,999,999.9999。";
+    QTest::newRow("plain") << "3"
+                           << "2.5" << true << "";
+    QTest::newRow("negative quantity") << "-3"
+                                       << "2.5" << true << "";
+    QTest::newRow("signed quantity") << "+3"
+                                     << "2.5" << true << "";
+    QTest::newRow("empty price is 0") << "3"
+                                      << "" << true << "";
+    QTest::newRow("four decimals") << "3"
+                                   << "0.1234" << true << "";
+    QTest::newRow("largest quantity and price") << "1000000"
+                                                << "99999999.9999" << true << "";
+    QTest::newRow("fraction of a quantity") << "2.5"
+                                            << "1" << false << notWhole;
+    QTest::newRow("letters for a quantity") << "abc"
+                                            << "1" << false << notWhole;
+    QTest::newRow("empty quantity") << ""
+                                    << "1" << false << notWhole;
+    QTest::newRow("minus alone") << "-"
+                                 << "1" << false << notWhole;
+    QTest::newRow("plus alone") << "+"
+                                << "1" << false << notWhole;
+    QTest::newRow("full-width quantity") << "１２"
+                                         << "1" << false << notWhole;
+    QTest::newRow("absurd quantity") << "10000000000"
+                                     << "1" << false << "数值太大，不能超过 1,000,000。";
+    QTest::newRow("negative absurd quantity") << "-1000001"
+                                              << "1" << false << "数值太大，不能超过 1,000,000。";
+    QTest::newRow("negative price") << "3"
+                                    << "-1" << false << notPrice;
+    QTest::newRow("letters for a price") << "3"
+                                         << "1,5" << false << notPrice;
+    QTest::newRow("point alone for a price") << "3"
+                                             << "." << false << notPrice;
+    QTest::newRow("exponent for a price") << "3"
+                                          << "1e3" << false << notPrice;
+    QTest::newRow("five decimals") << "3"
+                                   << "1.23456" << false << "小数不能超过 4 位。";
+    QTest::newRow("twelve-digit price") << "3"
+                                        << "999999999999" << false << "数值太大，不能超过 99,999,999.9999。";
 }
 
 void tst_StockInDocument::quantityAndPriceEntry()

@@ -58,11 +58,16 @@ void tst_Money::display_data()
     QTest::addColumn<double>("value");
     QTest::addColumn<QString>("plain");
     QTest::addColumn<QString>("grouped");
-    QTest::newRow("zero") << 0.0 << "0.00" << "0.00";
-    QTest::newRow("half cent up") << 2.345 << "2.35" << "2.35";
-    QTest::newRow("thousands") << 1234567.891 << "1234567.89" << "1,234,567.89";
-    QTest::newRow("negative") << -1234.5 << "-1234.50" << "-1,234.50";
-    QTest::newRow("negative half") << -0.005 << "-0.01" << "-0.01";
+    QTest::newRow("zero") << 0.0 << "0.00"
+                          << "0.00";
+    QTest::newRow("half cent up") << 2.345 << "2.35"
+                                  << "2.35";
+    QTest::newRow("thousands") << 1234567.891 << "1234567.89"
+                               << "1,234,567.89";
+    QTest::newRow("negative") << -1234.5 << "-1234.50"
+                              << "-1,234.50";
+    QTest::newRow("negative half") << -0.005 << "-0.01"
+                                   << "-0.01";
 }
 
 void tst_Money::display()

@@ -40,15 +40,42 @@ void addRuleColumns()
 void tst_AmountEdit::typing_data()
 {
     addRuleColumns();
-    QTest::newRow("digits and a point") << "price" << "" << "12.5" << "12.5";
-    QTest::newRow("fifth decimal") << "price" << "" << "1.23456" << "1.2345";
-    QTest::newRow("second point") << "price" << "" << "1.2.3" << "1.23";
-    QTest::newRow("letters and a comma") << "price" << "" << "1a,2" << "12";
-    QTest::newRow("sign on a price") << "price" << "" << "-5" << "5";
-    QTest::newRow("point in a whole number") << "whole" << "" << "2.5" << "25";
-    QTest::newRow("sign where allowed") << "signed whole" << "" << "-5" << "-5";
-    QTest::newRow("sign only in front") << "signed whole" << "" << "5-" << "5";
-    QTest::newRow("sign alone stays for the next digit") << "signed whole" << "" << "+" << "+";
+    QTest::newRow("digits and a point") << "price"
+                                        << ""
+                                        << "12.5"
+                                        << "12.5";
+    QTest::newRow("fifth decimal") << "price"
+                                   << ""
+                                   << "1.23456"
+                                   << "1.2345";
+    QTest::newRow("second point") << "price"
+                                  << ""
+                                  << "1.2.3"
+                                  << "1.23";
+    QTest::newRow("letters and a comma") << "price"
+                                         << ""
+                                         << "1a,2"
+                                         << "12";
+    QTest::newRow("sign on a price") << "price"
+                                     << ""
+                                     << "-5"
+                                     << "5";
+    QTest::newRow("point in a whole number") << "whole"
+                                             << ""
+                                             << "2.5"
+                                             << "25";
+    QTest::newRow("sign where allowed") << "signed whole"
+                                        << ""
+                                        << "-5"
+                                        << "-5";
+    QTest::newRow("sign only in front") << "signed whole"
+                                        << ""
+                                        << "5-"
+                                        << "5";
+    QTest::newRow("sign alone stays for the next digit") << "signed whole"
+                                                         << ""
+                                                         << "+"
+                                                         << "+";
 }
 
 void tst_AmountEdit::typing()
@@ -68,15 +95,42 @@ void tst_AmountEdit::typing()
 void tst_AmountEdit::pasting_data()
 {
     addRuleColumns();
-    QTest::newRow("grouped amount") << "price" << "" << "1,234.50" << "1234.50";
-    QTest::newRow("currency and blanks") << "price" << "" << " ￥ 12.80 " << "12.80";
-    QTest::newRow("full-width digits") << "price" << "" << "１２．５" << "12.5";
-    QTest::newRow("decimal comma refused") << "price" << "7" << "1,5" << "7";
-    QTest::newRow("too many decimals refused") << "price" << "7" << "12.34567" << "7";
-    QTest::newRow("exponent refused") << "price" << "7" << "1e3" << "7";
-    QTest::newRow("negative into a price refused") << "price" << "7" << "-5" << "7";
-    QTest::newRow("fraction into a whole number refused") << "whole" << "7" << "12.5" << "7";
-    QTest::newRow("grouped whole number") << "signed whole" << "" << "-1,000" << "-1000";
+    QTest::newRow("grouped amount") << "price"
+                                    << ""
+                                    << "1,234.50"
+                                    << "1234.50";
+    QTest::newRow("currency and blanks") << "price"
+                                         << ""
+                                         << " ￥ 12.80 "
+                                         << "12.80";
+    QTest::newRow("full-width digits") << "price"
+                                       << ""
+                                       << "１２．５"
+                                       << "12.5";
+    QTest::newRow("decimal comma refused") << "price"
+                                           << "7"
+                                           << "1,5"
+                                           << "7";
+    QTest::newRow("too many decimals refused") << "price"
+                                               << "7"
+                                               << "12.34567"
+                                               << "7";
+    QTest::newRow("exponent refused") << "price"
+                                      << "7"
+                                      << "1e3"
+                                      << "7";
+    QTest::newRow("negative into a price refused") << "price"
+                                                   << "7"
+                                                   << "-5"
+                                                   << "7";
+    QTest::newRow("fraction into a whole number refused") << "whole"
+                                                          << "7"
+                                                          << "12.5"
+                                                          << "7";
+    QTest::newRow("grouped whole number") << "signed whole"
+                                          << ""
+                                          << "-1,000"
+                                          << "-1000";
 }
 
 void tst_AmountEdit::pasting()

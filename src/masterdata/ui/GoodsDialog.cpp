@@ -50,7 +50,7 @@ GoodsDialog::GoodsDialog(TDM_frm &dm, Dialogs &dialogs, GoodsEditor::Mode mode, 
 {
     try {
         m_editor = mode == GoodsEditor::Mode::New ? GoodsEditor::forNew(dm, dialogs, codeOrCategory)
-                                                   : GoodsEditor::forEdit(dm, dialogs, codeOrCategory);
+                                                  : GoodsEditor::forEdit(dm, dialogs, codeOrCategory);
     } catch (const DbError &e) {
         dialogs.error(QStringLiteral("发生错误: ") + e.message());
     }
@@ -159,8 +159,8 @@ void GoodsDialog::buildLayout(GoodsEditor::Mode mode)
     m_tabs->addTab(basic, tr("产品基本资料"));
 
     // The order Enter walks through.
-    QWidget *order[] = {m_code, m_barcode, m_name, m_pinyin, m_kind, m_model, m_top, m_spec,
-                        m_bottom, m_description, m_unit, m_discount, m_referencePrice, m_remark};
+    QWidget *order[] = {m_code, m_barcode, m_name,        m_pinyin, m_kind,     m_model,          m_top,
+                        m_spec, m_bottom,  m_description, m_unit,   m_discount, m_referencePrice, m_remark};
     for (size_t i = 1; i < std::size(order); ++i)
         setTabOrder(order[i - 1], order[i]);
 
@@ -189,8 +189,9 @@ void GoodsDialog::buildLayout(GoodsEditor::Mode mode)
     m_pictureView->setContextMenuPolicy(Qt::CustomContextMenu);
     auto *pictureMenu = new QMenu(m_pictureView);
     pictureMenu->addAction(tr("删除图片文件"), this, &GoodsDialog::deletePicture);
-    connect(m_pictureView, &QWidget::customContextMenuRequested, this,
-            [this, pictureMenu](const QPoint &pos) { pictureMenu->popup(m_pictureView->viewport()->mapToGlobal(pos)); });
+    connect(m_pictureView, &QWidget::customContextMenuRequested, this, [this, pictureMenu](const QPoint &pos) {
+        pictureMenu->popup(m_pictureView->viewport()->mapToGlobal(pos));
+    });
     auto *buttons = new QHBoxLayout;
     buttons->addWidget(addPictureButton);
     buttons->addWidget(savePictureButton);
@@ -249,7 +250,8 @@ void GoodsDialog::buildLayout(GoodsEditor::Mode mode)
     outer->addLayout(bottomRow);
     auto *status = new QStatusBar(this);
     status->setSizeGripEnabled(false);
-    status->addWidget(new QLabel(tr("提示：如果上限不填，就认为上限是1000000。如果下限不填，就认为下限是0。"), status), 1);
+    status->addWidget(new QLabel(tr("提示：如果上限不填，就认为上限是1000000。如果下限不填，就认为下限是0。"), status),
+                      1);
     outer->addWidget(status);
     connect(m_save, &QPushButton::clicked, this, &GoodsDialog::save);
     connect(discard, &QPushButton::clicked, this, &GoodsDialog::reject);
@@ -322,24 +324,42 @@ GoodsForm GoodsDialog::form() const
 QWidget *GoodsDialog::fieldWidget(GoodsField field) const
 {
     switch (field) {
-    case GoodsField::None: return nullptr;
-    case GoodsField::Code: return m_code;
-    case GoodsField::Barcode: return m_barcode;
-    case GoodsField::Name: return m_name;
-    case GoodsField::Pinyin: return m_pinyin;
-    case GoodsField::Kind: return m_kind;
-    case GoodsField::Model: return m_model;
-    case GoodsField::Top: return m_top;
-    case GoodsField::Spec: return m_spec;
-    case GoodsField::Bottom: return m_bottom;
-    case GoodsField::Description: return m_description;
-    case GoodsField::Unit: return m_unit;
-    case GoodsField::Discount: return m_discount;
-    case GoodsField::Commission: return m_commission;
-    case GoodsField::PurchasePrice: return m_purchasePrice;
-    case GoodsField::ReferencePrice: return m_referencePrice;
-    case GoodsField::Remark: return m_remark;
-    case GoodsField::Prices: return m_priceView;
+    case GoodsField::None:
+        return nullptr;
+    case GoodsField::Code:
+        return m_code;
+    case GoodsField::Barcode:
+        return m_barcode;
+    case GoodsField::Name:
+        return m_name;
+    case GoodsField::Pinyin:
+        return m_pinyin;
+    case GoodsField::Kind:
+        return m_kind;
+    case GoodsField::Model:
+        return m_model;
+    case GoodsField::Top:
+        return m_top;
+    case GoodsField::Spec:
+        return m_spec;
+    case GoodsField::Bottom:
+        return m_bottom;
+    case GoodsField::Description:
+        return m_description;
+    case GoodsField::Unit:
+        return m_unit;
+    case GoodsField::Discount:
+        return m_discount;
+    case GoodsField::Commission:
+        return m_commission;
+    case GoodsField::PurchasePrice:
+        return m_purchasePrice;
+    case GoodsField::ReferencePrice:
+        return m_referencePrice;
+    case GoodsField::Remark:
+        return m_remark;
+    case GoodsField::Prices:
+        return m_priceView;
     }
     return nullptr;
 }

@@ -28,7 +28,10 @@ class EmptyListDoubleClick : public QObject
 {
 public:
     EmptyListDoubleClick(DataGrid *grid, std::function<void()> onEmpty)
-        : QObject(grid), m_grid(grid), m_onEmpty(std::move(onEmpty)) {}
+        : QObject(grid)
+        , m_grid(grid)
+        , m_onEmpty(std::move(onEmpty))
+    {}
 
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override
@@ -47,8 +50,7 @@ private:
 
 }
 
-PartyListScreen::PartyListScreen(const QString &title, const QString &heading, QWidget *parent)
-    : QDialog(parent)
+PartyListScreen::PartyListScreen(const QString &title, const QString &heading, QWidget *parent) : QDialog(parent)
 {
     setWindowTitle(title);
     setWindowFlag(Qt::WindowMaximizeButtonHint, true);

@@ -53,8 +53,7 @@ QList<GridColumn> goodsColumns()
 
 Tchanpin_frm::Tchanpin_frm(TDM_frm &dm, Dialogs &dialogs, QWidget *parent)
     : Tchanpin_frm(dm, dialogs, GoodsPurpose::Catalogue, nullptr, parent)
-{
-}
+{}
 
 Tchanpin_frm::Tchanpin_frm(TDM_frm &dm, Dialogs &dialogs, GoodsPurpose purpose, GoodsChosenHandler onChosen,
                            QWidget *parent)
@@ -79,12 +78,13 @@ std::optional<GoodsRecord> Tchanpin_frm::chooseGoods(TDM_frm &dm, Dialogs &dialo
                                                      QWidget *parent)
 {
     std::optional<GoodsRecord> chosen;
-    Tchanpin_frm chooser(dm, dialogs, purpose,
-                         [&chosen](const GoodsRecord &goods) {
-                             chosen = goods;
-                             return AfterChoice::CloseChooser;
-                         },
-                         parent);
+    Tchanpin_frm chooser(
+        dm, dialogs, purpose,
+        [&chosen](const GoodsRecord &goods) {
+            chosen = goods;
+            return AfterChoice::CloseChooser;
+        },
+        parent);
     chooser.exec();
     return chosen;
 }
@@ -160,9 +160,8 @@ void Tchanpin_frm::build()
     leftLayout->addWidget(m_treeTitle);
     leftLayout->addWidget(m_tree, 1);
     leftLayout->addWidget(treeHint);
-    connect(m_tree, &TzorDBTreeView::nodeChanged, this, [this](const QModelIndex &node) {
-        m_catalog.categorySelected(*m_tree->DBTreeMan(), node);
-    });
+    connect(m_tree, &TzorDBTreeView::nodeChanged, this,
+            [this](const QModelIndex &node) { m_catalog.categorySelected(*m_tree->DBTreeMan(), node); });
 
     // --- search bar and grid
     auto *right = new QWidget(splitter);

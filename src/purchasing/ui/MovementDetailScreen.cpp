@@ -37,8 +37,8 @@ MovementDetailScreen::MovementDetailScreen(TDM_frm &dm, MovementKind kind, const
     m_code->setTextInteractionFlags(Qt::TextSelectableByMouse);
     goods->addWidget(m_code, 1, 1);
     // The description beside its captions, one line each.
-    auto *captions = new QLabel(QStringList{tr("名称："), tr("型号："), tr("规格："), tr("描述：")}.join(QLatin1Char('\n')),
-                                this);
+    auto *captions =
+        new QLabel(QStringList{tr("名称："), tr("型号："), tr("规格："), tr("描述：")}.join(QLatin1Char('\n')), this);
     captions->setAlignment(Qt::AlignLeft | Qt::AlignTop);
     m_description = new QLabel(this);
     m_description->setAlignment(Qt::AlignLeft | Qt::AlignTop);

@@ -49,7 +49,8 @@ class Tjinhuo_m_frm : public MovementDetailScreen
 
 public:
     Tjinhuo_m_frm(TDM_frm &dm, const QString &goodsCode, const DateRange &range, QWidget *parent = nullptr)
-        : MovementDetailScreen(dm, MovementKind::Purchase, goodsCode, range, parent) {}
+        : MovementDetailScreen(dm, MovementKind::Purchase, goodsCode, range, parent)
+    {}
 };
 
 class Ttuihuo_m_frm : public MovementDetailScreen
@@ -58,5 +59,6 @@ class Ttuihuo_m_frm : public MovementDetailScreen
 
 public:
     Ttuihuo_m_frm(TDM_frm &dm, const QString &goodsCode, const DateRange &range, QWidget *parent = nullptr)
-        : MovementDetailScreen(dm, MovementKind::Return, goodsCode, range, parent) {}
+        : MovementDetailScreen(dm, MovementKind::Return, goodsCode, range, parent)
+    {}
 };

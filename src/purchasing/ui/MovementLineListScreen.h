@@ -52,7 +52,8 @@ class Tjinhuo_m_all_frm : public MovementLineListScreen
 
 public:
     explicit Tjinhuo_m_all_frm(TDM_frm &dm, QWidget *parent = nullptr)
-        : MovementLineListScreen(dm, MovementKind::Purchase, parent) {}
+        : MovementLineListScreen(dm, MovementKind::Purchase, parent)
+    {}
 };
 
 class Ttuihuo_m_all_frm : public MovementLineListScreen
@@ -61,5 +62,6 @@ class Ttuihuo_m_all_frm : public MovementLineListScreen
 
 public:
     explicit Ttuihuo_m_all_frm(TDM_frm &dm, QWidget *parent = nullptr)
-        : MovementLineListScreen(dm, MovementKind::Return, parent) {}
+        : MovementLineListScreen(dm, MovementKind::Return, parent)
+    {}
 };

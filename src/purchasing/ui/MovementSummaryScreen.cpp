@@ -71,7 +71,7 @@ void MovementSummaryScreen::showTop()
         m_grid->setSourceModel(m_lists.summaryTop(m_range->range()));
         m_grid->computeFooters();
         chart()->setBars(TopRanking::bars(*m_grid->sourceModel(), QStringLiteral("产品名称"),
-                                               m_lists.texts().quantityField, QStringLiteral("编号")));
+                                          m_lists.texts().quantityField, QStringLiteral("编号")));
     } catch (const DbError &e) {
         reportDbError(m_dm.dialogs(), e);
     }

@@ -49,7 +49,8 @@ class Tjinhuo_all_frm : public MovementSummaryScreen
 
 public:
     explicit Tjinhuo_all_frm(TDM_frm &dm, QWidget *parent = nullptr)
-        : MovementSummaryScreen(dm, MovementKind::Purchase, parent) {}
+        : MovementSummaryScreen(dm, MovementKind::Purchase, parent)
+    {}
 };
 
 class Ttuihuo_all_frm : public MovementSummaryScreen
@@ -58,5 +59,6 @@ class Ttuihuo_all_frm : public MovementSummaryScreen
 
 public:
     explicit Ttuihuo_all_frm(TDM_frm &dm, QWidget *parent = nullptr)
-        : MovementSummaryScreen(dm, MovementKind::Return, parent) {}
+        : MovementSummaryScreen(dm, MovementKind::Return, parent)
+    {}
 };

@@ -86,15 +86,17 @@ void registerPurchasingScreens(ScreenRegistry &registry, const ScreenContext &co
         ScreenParts::hideButtons(&screen, c.hiddenButtons);
         execScreen(screen, c);
     });
-    registry.add(QStringList{Actions::supplierReturnList, Actions::supplierReturnLines}, [&dm, parent](const Command &c) {
-        Ttuihuo_m_all_frm screen(dm, parent);
-        ScreenParts::hideButtons(&screen, c.hiddenButtons);
-        execScreen(screen, c);
-    });
-    registry.add(QStringList{Actions::actualPurchases, Actions::actualPurchaseStatistics}, [&dm, parent](const Command &c) {
-        Tjinhuo_shiji_frm screen(dm, parent);
-        execScreen(screen, c);
-    });
+    registry.add(QStringList{Actions::supplierReturnList, Actions::supplierReturnLines},
+                 [&dm, parent](const Command &c) {
+                     Ttuihuo_m_all_frm screen(dm, parent);
+                     ScreenParts::hideButtons(&screen, c.hiddenButtons);
+                     execScreen(screen, c);
+                 });
+    registry.add(QStringList{Actions::actualPurchases, Actions::actualPurchaseStatistics},
+                 [&dm, parent](const Command &c) {
+                     Tjinhuo_shiji_frm screen(dm, parent);
+                     execScreen(screen, c);
+                 });
     registry.add(Actions::shelfLife, [&dm, parent](const Command &c) {
         TfrmGoodsOverDueRpt screen(dm, parent);
         execScreen(screen, c);

@@ -14,10 +14,7 @@
 #include <QSqlQueryModel>
 #include <QVBoxLayout>
 
-TfrmGoodsOverDueRpt::TfrmGoodsOverDueRpt(TDM_frm &dm, QWidget *parent)
-    : QDialog(parent)
-    , m_dm(dm)
-    , m_shelf(dm)
+TfrmGoodsOverDueRpt::TfrmGoodsOverDueRpt(TDM_frm &dm, QWidget *parent) : QDialog(parent), m_dm(dm), m_shelf(dm)
 {
     setWindowTitle(tr("保质期管理"));
     setWindowFlag(Qt::WindowMaximizeButtonHint, true);

@@ -43,16 +43,18 @@ class StockInLineDelegate : public QStyledItemDelegate
 {
 public:
     StockInLineDelegate(QObject *shortcutGuard, QObject *parent)
-        : QStyledItemDelegate(parent), m_shortcutGuard(shortcutGuard) {}
+        : QStyledItemDelegate(parent)
+        , m_shortcutGuard(shortcutGuard)
+    {}
 
     QWidget *openEditor() const { return m_open; }
 
     QWidget *createEditor(QWidget *parent, const QStyleOptionViewItem &, const QModelIndex &index) const override
     {
-        auto *edit = new AmountEdit(index.column() == StockInDocument::QuantityColumn
-                                        ? Money::TypedRule::quantity(0, true)
-                                        : Money::TypedRule::amount(),
-                                    parent);
+        auto *edit =
+            new AmountEdit(index.column() == StockInDocument::QuantityColumn ? Money::TypedRule::quantity(0, true)
+                                                                             : Money::TypedRule::amount(),
+                           parent);
         edit->installEventFilter(m_shortcutGuard);
         edit->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
         m_open = edit;
@@ -71,9 +73,7 @@ private:
     mutable QPointer<QWidget> m_open;
 };
 
-Tjinhuo_frm::Tjinhuo_frm(TDM_frm &dm, Dialogs &dialogs, QWidget *parent)
-    : QDialog(parent)
-    , m_doc(dm, dialogs)
+Tjinhuo_frm::Tjinhuo_frm(TDM_frm &dm, Dialogs &dialogs, QWidget *parent) : QDialog(parent), m_doc(dm, dialogs)
 {
     setWindowTitle(tr("产品进货："));
     setWindowFlag(Qt::WindowContextHelpButtonHint, false);

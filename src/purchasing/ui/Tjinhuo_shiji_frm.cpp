@@ -19,10 +19,7 @@
 #include <QTabWidget>
 #include <QVBoxLayout>
 
-Tjinhuo_shiji_frm::Tjinhuo_shiji_frm(TDM_frm &dm, QWidget *parent)
-    : QDialog(parent)
-    , m_dm(dm)
-    , m_actual(dm)
+Tjinhuo_shiji_frm::Tjinhuo_shiji_frm(TDM_frm &dm, QWidget *parent) : QDialog(parent), m_dm(dm), m_actual(dm)
 {
     setWindowTitle(tr("实际进货"));
     setWindowFlag(Qt::WindowMaximizeButtonHint, true);
@@ -110,7 +107,7 @@ void Tjinhuo_shiji_frm::showTop()
         m_grid->computeFooters();
         m_showingTop = true;
         m_chart->setBars(TopRanking::bars(*m_grid->sourceModel(), QStringLiteral("产品名称"),
-                                               QStringLiteral("实际进货数量"), QStringLiteral("编号")));
+                                          QStringLiteral("实际进货数量"), QStringLiteral("编号")));
     } catch (const DbError &e) {
         reportDbError(m_dm.dialogs(), e);
     }

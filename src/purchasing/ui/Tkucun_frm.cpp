@@ -120,8 +120,8 @@ Tkucun_frm::Tkucun_frm(TDM_frm &dm, const QStringList &hiddenButtons, QWidget *p
 
     try {
         m_categories = TzorDBTreeMan::openRows(dm, QStringLiteral("select * from sptype Order by ParentID"));
-        m_tree->OpenTree(m_categories.get(), QStringLiteral("CataID"), tr("全部产品"), true,
-                         QStringLiteral("CataName"), QStringLiteral("ParentID"));
+        m_tree->OpenTree(m_categories.get(), QStringLiteral("CataID"), tr("全部产品"), true, QStringLiteral("CataName"),
+                         QStringLiteral("ParentID"));
     } catch (const DbError &e) {
         reportDbError(dm.dialogs(), e);
     }

@@ -47,9 +47,7 @@ QLabel *valueLabel(QWidget *parent)
 
 }
 
-Ttuihuo_frm::Ttuihuo_frm(TDM_frm &dm, Dialogs &dialogs, QWidget *parent)
-    : QDialog(parent)
-    , m_return(dm, dialogs)
+Ttuihuo_frm::Ttuihuo_frm(TDM_frm &dm, Dialogs &dialogs, QWidget *parent) : QDialog(parent), m_return(dm, dialogs)
 {
     setWindowTitle(tr("产品退货："));
     setWindowFlag(Qt::WindowContextHelpButtonHint, false);
