@@ -6,10 +6,7 @@
 
 #include <QtGlobal>
 
-StartupSweep::StartupSweep(std::vector<Entry> entries)
-    : m_entries(std::move(entries))
-{
-}
+StartupSweep::StartupSweep(std::vector<Entry> entries) : m_entries(std::move(entries)) {}
 
 bool StartupSweep::run(const TDM_frm &dm) const
 {

@@ -163,7 +163,8 @@ void tst_Startup::abandonedReturnReservations_data()
     QTest::newRow("yesterday's placeholder") << "GSTH080314000001" << placeholder << false << false;
     QTest::newRow("last year's placeholder") << "GSTH071231000007" << placeholder << false << false;
     QTest::newRow("today's placeholder") << "GSTH080315000001" << placeholder << false << true;
-    QTest::newRow("yesterday's saved return") << "GSTH080314000002" << "CP000001" << true << true;
+    QTest::newRow("yesterday's saved return") << "GSTH080314000002"
+                                              << "CP000001" << true << true;
     QTest::newRow("saved row with the placeholder code") << "GSTH080314000003" << placeholder << true << true;
     QTest::newRow("purchase number") << "GSJH080314000001" << placeholder << false << true;
 }

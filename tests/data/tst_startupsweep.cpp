@@ -17,9 +17,10 @@ namespace {
 
 StartupSweep::Entry removeNotes(const QString &note)
 {
-    return {QStringLiteral("notes ") + note, [note](const TDM_frm &dm) {
-                return dm.ExecuteSQL(QStringLiteral("delete from inout where beizhu = :b"), {{QStringLiteral("b"), note}});
-            }};
+    return {
+        QStringLiteral("notes ") + note, [note](const TDM_frm &dm) {
+            return dm.ExecuteSQL(QStringLiteral("delete from inout where beizhu = :b"), {{QStringLiteral("b"), note}});
+        }};
 }
 
 void addRows(const TestShop &shop)
