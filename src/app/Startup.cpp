@@ -1,6 +1,8 @@
 #include "app/Startup.h"
 
 #include "app/HomeFolder.h"
+#include "data/TDM_frm.h"
+#include "purchasing/SupplierReturn.h"
 #include "util/Dialogs.h"
 
 StartupResult prepareStartup(const QString &home, const QString &shippedDefaults, Dialogs &dialogs)
@@ -19,4 +21,19 @@ StartupResult prepareStartup(const QString &home, const QString &shippedDefaults
         result.exitCode = 34;
     }
     return result;
+}
+
+StartupSweep startupSweep()
+{
+    return StartupSweep({
+        {QStringLiteral("unsaved supplier-return reservations"), &SupplierReturn::removeAbandonedReservations},
+    });
+}
+
+bool openUserDatabaseAtStart(TDM_frm &dm)
+{
+    if (!dm.openUserDatabase())
+        return false;
+    startupSweep().run(dm);
+    return true;
 }

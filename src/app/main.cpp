@@ -100,7 +100,7 @@ int main(int argc, char *argv[])
     Tmain_frm mainWindow(branding, dialogs);
     dialogs.setParent(&mainWindow);
     TDM_frm dm(home, dialogs);
-    dm.openUserDatabase();
+    openUserDatabaseAtStart(dm);
     mainWindow.setDataModule(&dm);
 
     splash->hide();

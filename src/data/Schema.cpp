@@ -133,10 +133,18 @@ void run(QSqlDatabase &db, const QString &sql)
 
 namespace Schema {
 
-void create(QSqlDatabase &db)
+bool createIfMissing(QSqlDatabase &db)
 {
+    if (hasUserTables(db))
+        return false;
+    // Two copies starting on one new file both get here: the one that takes
+    // the write lock second finds the tables of the first and leaves them.
     run(db, QStringLiteral("BEGIN IMMEDIATE"));
     try {
+        if (hasUserTables(db)) {
+            run(db, QStringLiteral("COMMIT"));
+            return false;
+        }
         for (const char *sql : kTables)
             run(db, QString::fromUtf8(sql));
         for (const char *sql : kIndexes)
@@ -146,6 +154,7 @@ void create(QSqlDatabase &db)
         QSqlQuery(db).exec(QStringLiteral("ROLLBACK"));
         throw;
     }
+    return true;
 }
 
 void createWorkTables(QSqlDatabase &db)

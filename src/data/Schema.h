@@ -5,8 +5,10 @@
 
 namespace Schema {
 
-// Creates every table and index of a new shop database, in one transaction.
-void create(QSqlDatabase &db);
+// Creates every table and index of a new shop database, in one transaction,
+// unless the file already holds tables (looked at again under the write
+// lock). True when it created them.
+bool createIfMissing(QSqlDatabase &db);
 
 // The statistic work tables are private to each connection.
 void createWorkTables(QSqlDatabase &db);

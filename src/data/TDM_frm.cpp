@@ -11,10 +11,12 @@
 #include "util/Dialogs.h"
 
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFileInfo>
 #include <QLocale>
 #include <QSqlError>
 #include <QSqlRecord>
+#include <QThread>
 #include <QUuid>
 #include <algorithm>
 #include <cmath>
@@ -26,6 +28,30 @@ QString quoteIdentifier(const QString &name)
     QString s = name;
     s.replace(QLatin1Char('"'), QStringLiteral("\"\""));
     return QLatin1Char('"') + s + QLatin1Char('"');
+}
+
+// How long a connection waits for another copy to release the file.
+constexpr int kBusyTimeoutMs = 10000;
+
+bool isBusy(const QSqlError &e)
+{
+    // SQLITE_BUSY and SQLITE_LOCKED, also as extended codes.
+    const int code = e.nativeErrorCode().toInt() & 0xff;
+    return code == 5 || code == 6;
+}
+
+// Changing the journal mode of a new file can fail at once with "database is
+// locked" while another copy is creating the same file; it is tried again
+// until the busy timeout has run out.
+void switchToWal(QSqlQuery &q)
+{
+    QElapsedTimer waited;
+    waited.start();
+    while (!q.exec(QStringLiteral("PRAGMA journal_mode=WAL"))) {
+        if (!isBusy(q.lastError()) || waited.elapsed() >= kBusyTimeoutMs)
+            throw DbError(q.lastError());
+        QThread::msleep(20);
+    }
 }
 
 }
@@ -78,7 +104,7 @@ void TDM_frm::connectTo(const QString &path)
         ? QSqlDatabase::database(m_connectionName, false)
         : QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), m_connectionName);
     db.setDatabaseName(path);
-    db.setConnectOptions(QStringLiteral("QSQLITE_BUSY_TIMEOUT=10000"));
+    db.setConnectOptions(QStringLiteral("QSQLITE_BUSY_TIMEOUT=%1").arg(kBusyTimeoutMs));
     if (!db.open())
         throw DbError(db.lastError().text());
     m_databasePath = path;
@@ -87,12 +113,10 @@ void TDM_frm::connectTo(const QString &path)
     try {
         QSqlQuery q(db);
         // An existing file that is not a database fails here, before any write.
-        if (!q.exec(QStringLiteral("PRAGMA journal_mode=WAL")))
-            throw DbError(q.lastError());
+        switchToWal(q);
         if (!q.exec(QStringLiteral("PRAGMA synchronous=FULL")))
             throw DbError(q.lastError());
-        if (!Schema::hasUserTables(db))
-            Schema::create(db);
+        Schema::createIfMissing(db);
         Schema::createWorkTables(db);
         afterConnect();
     } catch (...) {

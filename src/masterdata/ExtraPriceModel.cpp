@@ -165,6 +165,9 @@ QVariant ExtraPriceModel::headerData(int section, Qt::Orientation orientation, i
 
 Qt::ItemFlags ExtraPriceModel::flags(const QModelIndex &index) const
 {
+    // The root is no cell: a view must not offer to edit it.
+    if (!index.isValid())
+        return Qt::NoItemFlags;
     return QAbstractTableModel::flags(index) | Qt::ItemIsEditable;
 }
 

@@ -95,6 +95,21 @@ bool SupplierReturn::load(const QString &sql, const QString &param, const QStrin
     }
 }
 
+int SupplierReturn::removeAbandonedReservations(const TDM_frm &dm)
+{
+    // A placeholder is the number and the goods code text, nothing else; the
+    // number carries the day it was drawn.
+    return dm.ExecuteSQL(
+        QStringLiteral("delete from inout where cpbh = :placeholder and liushuihao glob :pattern"
+                       " and substr(liushuihao, :start, 6) < :day"
+                       " and riqi is null and shuliang is null and jtjg is null and leibei is null"
+                       " and ghsbh is null and jbrbh is null and beizhu is null and OverDueDate is null"),
+        {{QStringLiteral("placeholder"), NoGoods},
+         {QStringLiteral("pattern"), kPrefix + QStringLiteral("[0-9][0-9][0-9][0-9][0-9][0-9]*")},
+         {QStringLiteral("start"), int(kPrefix.size()) + 1},
+         {QStringLiteral("day"), dm.today().toString(QStringLiteral("yyMMdd"))}});
+}
+
 bool SupplierReturn::chooseByBarcode(const QString &barcode)
 {
     const QString text = barcode.trimmed();

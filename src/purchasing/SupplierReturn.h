@@ -27,6 +27,10 @@ public:
     bool reserve();
     // Removes the placeholder of an unsaved return.
     void release();
+    // Removes the placeholders of earlier days than dm.today(), left by a
+    // screen that was killed while open; returns how many. Today's stay:
+    // another till may hold one. Throws DbError.
+    static int removeAbandonedReservations(const TDM_frm &dm);
     QString number() const { return m_number; }
 
     // Enter in the barcode field: only goods whose stock is counted. False

@@ -1,14 +1,17 @@
 #include "ScriptedDialogs.h"
+#include "TestShop.h"
 #include "app/Branding.h"
 #include "app/HomeFolder.h"
 #include "app/Startup.h"
+#include "data/TDM_frm.h"
+#include "purchasing/SupplierReturn.h"
 
 #include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
 #include <QtTest>
 
-class TestStartup : public QObject
+class tst_Startup : public QObject
 {
     Q_OBJECT
 
@@ -19,6 +22,9 @@ private Q_SLOTS:
     void brandingKeys();
     void brandingFailures_data();
     void brandingFailures();
+    void abandonedReturnReservations_data();
+    void abandonedReturnReservations();
+    void openReturnOfAnotherTillSurvivesStart();
 
 private:
     static QString defaults() { return QStringLiteral(STATIONER_SOURCE_RESOURCES); }
@@ -31,7 +37,7 @@ private:
     }
 };
 
-void TestStartup::newHomeIsFilledFromDefaults()
+void tst_Startup::newHomeIsFilledFromDefaults()
 {
     QTemporaryDir tmp;
     const QString home = tmp.path() + "/shop";
@@ -50,7 +56,7 @@ void TestStartup::newHomeIsFilledFromDefaults()
 
 // Afterwards the home folder is the shop's own: nothing is copied again, so
 // an edited file stays and a removed branding is reported as missing.
-void TestStartup::existingHomeIsLeftAlone()
+void tst_Startup::existingHomeIsLeftAlone()
 {
     QTemporaryDir tmp;
     const QString home = tmp.path() + "/shop";
@@ -67,7 +73,7 @@ void TestStartup::existingHomeIsLeftAlone()
     QCOMPARE(f.readAll(), QByteArray("edited"));
 }
 
-void TestStartup::brandingKeys_data()
+void tst_Startup::brandingKeys_data()
 {
     QTest::addColumn<QByteArray>("text");
     QTest::addColumn<QString>("caption");
@@ -83,7 +89,7 @@ void TestStartup::brandingKeys_data()
                                    << "";
 }
 
-void TestStartup::brandingKeys()
+void tst_Startup::brandingKeys()
 {
     QFETCH(QByteArray, text);
     QFETCH(QString, caption);
@@ -98,7 +104,7 @@ void TestStartup::brandingKeys()
     QCOMPARE(b.statusLine(), status);
 }
 
-void TestStartup::brandingFailures_data()
+void tst_Startup::brandingFailures_data()
 {
     QTest::addColumn<QString>("broken");
     QTest::addColumn<QString>("errorText");
@@ -112,7 +118,7 @@ void TestStartup::brandingFailures_data()
 
 // Whatever is wrong, the user sees exactly one message, the fatal one, and the
 // program ends with a non-zero code.
-void TestStartup::brandingFailures()
+void tst_Startup::brandingFailures()
 {
     QFETCH(QString, broken);
     QFETCH(QString, errorText);
@@ -141,5 +147,75 @@ void TestStartup::brandingFailures()
         QVERIFY(text.size() > QString("致命错误(34)：\"\", 程序将退出！").size());
 }
 
-QTEST_GUILESS_MAIN(TestStartup)
+namespace {
+
+const QDate kToday(2008, 3, 15);
+
+}
+
+void tst_Startup::abandonedReturnReservations_data()
+{
+    QTest::addColumn<QString>("number");
+    QTest::addColumn<QString>("goods");
+    QTest::addColumn<bool>("saved");
+    QTest::addColumn<bool>("kept");
+    const QString placeholder = SupplierReturn::NoGoods;
+    QTest::newRow("yesterday's placeholder") << "GSTH080314000001" << placeholder << false << false;
+    QTest::newRow("last year's placeholder") << "GSTH071231000007" << placeholder << false << false;
+    QTest::newRow("today's placeholder") << "GSTH080315000001" << placeholder << false << true;
+    QTest::newRow("yesterday's saved return") << "GSTH080314000002"
+                                              << "CP000001" << true << true;
+    QTest::newRow("saved row with the placeholder code") << "GSTH080314000003" << placeholder << true << true;
+    QTest::newRow("purchase number") << "GSJH080314000001" << placeholder << false << true;
+}
+
+// The row a return screen killed while open leaves behind goes at the next
+// start; anything that is more than a bare reservation stays.
+void tst_Startup::abandonedReturnReservations()
+{
+    QFETCH(QString, number);
+    QFETCH(QString, goods);
+    QFETCH(bool, saved);
+    QFETCH(bool, kept);
+    TestShop shop;
+    shop.exec("insert into inout (liushuihao, cpbh) values (:n, :c)", {{"n", number}, {"c", goods}});
+    if (saved)
+        shop.exec("update inout set riqi = '2008-03-14', shuliang = 2, jtjg = 1.5, leibei = '退货'");
+    shop.dm->close();
+
+    ScriptedDialogs dialogs;
+    TDM_frm dm(shop.home(), dialogs);
+    dm.setToday(kToday);
+    if (!kept)
+        QTest::ignoreMessage(QtInfoMsg, "start-up sweep: removed 1 unsaved supplier-return reservations");
+    QVERIFY(openUserDatabaseAtStart(dm));
+    QCOMPARE(dm.scalar("select count(*) from inout").toInt(), kept ? 1 : 0);
+    QCOMPARE(dialogs.shown, QStringList());
+}
+
+void tst_Startup::openReturnOfAnotherTillSurvivesStart()
+{
+    TestShop shop;
+    shop.dm->setToday(kToday);
+    shop.addGoods("CP000001", "铅笔", 10, 2.5);
+    shop.exec("insert into inout (liushuihao, cpbh) values ('GSTH080314000004', :c)", {{"c", SupplierReturn::NoGoods}});
+    // The other till opened its return screen today and keeps it open.
+    SupplierReturn open(*shop.dm, shop.dialogs);
+    QVERIFY(open.reserve());
+    QCOMPARE(open.number(), QString("GSTH080315000001"));
+
+    ScriptedDialogs dialogs;
+    TDM_frm dm(shop.home(), dialogs);
+    dm.setToday(kToday);
+    QTest::ignoreMessage(QtInfoMsg, "start-up sweep: removed 1 unsaved supplier-return reservations");
+    QVERIFY(openUserDatabaseAtStart(dm));
+    QCOMPARE(dm.scalar("select group_concat(liushuihao) from inout").toString(), QString("GSTH080315000001"));
+
+    QVERIFY(open.chooseGoods("CP000001"));
+    QVERIFY(open.save(kToday, "2", "2.5"));
+    QCOMPARE(open.number(), QString("GSTH080315000001"));
+    QCOMPARE(dm.scalar("select count(*) from inout").toInt(), 1);
+}
+
+QTEST_GUILESS_MAIN(tst_Startup)
 #include "tst_startup.moc"

@@ -20,7 +20,7 @@ const QDate kEnd(2024, 3, 15);
 
 }
 
-class TestShopGenerator : public QObject
+class tst_ShopGenerator : public QObject
 {
     Q_OBJECT
 
@@ -63,7 +63,7 @@ private:
     QString m_path;
 };
 
-void TestShopGenerator::initTestCase()
+void tst_ShopGenerator::initTestCase()
 {
     QVERIFY(m_dir.isValid());
     m_path = m_dir.filePath(QStringLiteral("shop.db"));
@@ -72,7 +72,7 @@ void TestShopGenerator::initTestCase()
     m_dm->connectTo(m_path);
 }
 
-void TestShopGenerator::rowCountsFollowTheScale()
+void tst_ShopGenerator::rowCountsFollowTheScale()
 {
     QCOMPARE(count(QStringLiteral("select count(*) from XF")), m_scale.salesLines);
     QCOMPARE(count(QStringLiteral("select count(*) from InOut")), m_scale.movementLines);
@@ -91,7 +91,7 @@ void TestShopGenerator::rowCountsFollowTheScale()
     QCOMPARE(count(QStringLiteral("select count(*) from XF where riqi > '2024-03-15'")), 0);
 }
 
-void TestShopGenerator::schemaIsTheProgramsOwn()
+void tst_ShopGenerator::schemaIsTheProgramsOwn()
 {
     auto schema = [](const TDM_frm &dm) {
         QStringList out;
@@ -109,7 +109,7 @@ void TestShopGenerator::schemaIsTheProgramsOwn()
     QCOMPARE(value(QStringLiteral("PRAGMA journal_mode")).toString(), QStringLiteral("wal"));
 }
 
-void TestShopGenerator::stockEqualsTheMovementsOfEveryGoods()
+void tst_ShopGenerator::stockEqualsTheMovementsOfEveryGoods()
 {
     // Every goods starts with no stock.
     const qint64 wrong = count(
@@ -130,7 +130,7 @@ void TestShopGenerator::stockEqualsTheMovementsOfEveryGoods()
              0);
 }
 
-void TestShopGenerator::headerValuesAreEqualWithinADocument_data()
+void tst_ShopGenerator::headerValuesAreEqualWithinADocument_data()
 {
     QTest::addColumn<QString>("table");
     QTest::addColumn<QString>("number");
@@ -144,7 +144,7 @@ void TestShopGenerator::headerValuesAreEqualWithinADocument_data()
             << QStringLiteral("InOut") << QStringLiteral("liushuihao") << QString::fromLatin1(c);
 }
 
-void TestShopGenerator::headerValuesAreEqualWithinADocument()
+void tst_ShopGenerator::headerValuesAreEqualWithinADocument()
 {
     QFETCH(QString, table);
     QFETCH(QString, number);
@@ -156,7 +156,7 @@ void TestShopGenerator::headerValuesAreEqualWithinADocument()
     QCOMPARE(split, 0);
 }
 
-void TestShopGenerator::documentNumbersAreWellFormedAndDense_data()
+void tst_ShopGenerator::documentNumbersAreWellFormedAndDense_data()
 {
     QTest::addColumn<QString>("table");
     QTest::addColumn<QString>("column");
@@ -185,7 +185,7 @@ void TestShopGenerator::documentNumbersAreWellFormedAndDense_data()
                                    << "sz" << qint64(1000);
 }
 
-void TestShopGenerator::documentNumbersAreWellFormedAndDense()
+void tst_ShopGenerator::documentNumbersAreWellFormedAndDense()
 {
     QFETCH(QString, table);
     QFETCH(QString, column);
@@ -214,7 +214,7 @@ void TestShopGenerator::documentNumbersAreWellFormedAndDense()
              0);
 }
 
-void TestShopGenerator::codesAreUniqueAndDense_data()
+void tst_ShopGenerator::codesAreUniqueAndDense_data()
 {
     QTest::addColumn<QString>("table");
     QTest::addColumn<QString>("column");
@@ -242,7 +242,7 @@ void TestShopGenerator::codesAreUniqueAndDense_data()
                                       << "ZH";
 }
 
-void TestShopGenerator::codesAreUniqueAndDense()
+void tst_ShopGenerator::codesAreUniqueAndDense()
 {
     QFETCH(QString, table);
     QFETCH(QString, column);
@@ -264,7 +264,7 @@ void TestShopGenerator::codesAreUniqueAndDense()
         rows);
 }
 
-void TestShopGenerator::barcodesAreUniqueEan13()
+void tst_ShopGenerator::barcodesAreUniqueEan13()
 {
     QSqlQuery q = m_dm->OpenQuery(QStringLiteral("select tiaoxingma from spinfo where tiaoxingma <> ''"));
     QSet<QString> seen;
@@ -281,7 +281,7 @@ void TestShopGenerator::barcodesAreUniqueEan13()
     QVERIFY(seen.size() > m_scale.goods * 9 / 10);
 }
 
-void TestShopGenerator::goodsAreDistinctWithinADocument_data()
+void tst_ShopGenerator::goodsAreDistinctWithinADocument_data()
 {
     QTest::addColumn<QString>("table");
     QTest::addColumn<QString>("number");
@@ -294,7 +294,7 @@ void TestShopGenerator::goodsAreDistinctWithinADocument_data()
                                      << "cpbh";
 }
 
-void TestShopGenerator::goodsAreDistinctWithinADocument()
+void tst_ShopGenerator::goodsAreDistinctWithinADocument()
 {
     QFETCH(QString, table);
     QFETCH(QString, number);
@@ -318,7 +318,7 @@ void TestShopGenerator::goodsAreDistinctWithinADocument()
              0);
 }
 
-void TestShopGenerator::salesLinesCarryTheirKindsValues()
+void tst_ShopGenerator::salesLinesCarryTheirKindsValues()
 {
     // Sales: the line amount is price times quantity.
     QCOMPARE(
@@ -354,7 +354,7 @@ void TestShopGenerator::salesLinesCarryTheirKindsValues()
     QCOMPARE(count(QStringLiteral("select count(*) from XF where AvgPrice is null")), 0);
 }
 
-void TestShopGenerator::amountReceivedMatchesTheSettlement()
+void tst_ShopGenerator::amountReceivedMatchesTheSettlement()
 {
     // Full settlement and POS: the document total; discount: at most the
     // total; credit: what was paid now; repairs: parts and labour.
@@ -378,7 +378,7 @@ void TestShopGenerator::amountReceivedMatchesTheSettlement()
              0);
 }
 
-void TestShopGenerator::customerJournalMatchesTheDocuments()
+void tst_ShopGenerator::customerJournalMatchesTheDocuments()
 {
     // Every settled document (not POS) has its first payment, with its number
     // in the summary and the amount received.
@@ -411,7 +411,7 @@ void TestShopGenerator::customerJournalMatchesTheDocuments()
              0);
 }
 
-void TestShopGenerator::customerAccountsAreNettedAndAddUp()
+void tst_ShopGenerator::customerAccountsAreNettedAndAddUp()
 {
     QCOMPARE(count(QStringLiteral("select count(*) from zhuangwu where jieyujine > 0 and quankuanjine > 0")), 0);
     QCOMPARE(count(QStringLiteral("select count(*) from zhuangwu where round(jieyujine, 4) = 0"
@@ -435,7 +435,7 @@ void TestShopGenerator::customerAccountsAreNettedAndAddUp()
     QVERIFY(count(QStringLiteral("select count(*) from zhuangwu where jieyujine > 0")) > 0);
 }
 
-void TestShopGenerator::companyJournalEntriesBalance()
+void tst_ShopGenerator::companyJournalEntriesBalance()
 {
     // An entry is one row, or the two rows of a transfer that cancel out.
     QCOMPARE(count(QStringLiteral("select count(*) from (select bianhao, count(*) as n, round(sum(jine), 4) as s,"
@@ -454,7 +454,7 @@ void TestShopGenerator::companyJournalEntriesBalance()
         QStringLiteral("公司帐号之间划转"));
 }
 
-void TestShopGenerator::categoryTreeHasTwoOrThreeLevels()
+void tst_ShopGenerator::categoryTreeHasTwoOrThreeLevels()
 {
     QCOMPARE(count(QStringLiteral("select count(*) from spinfo s where not exists"
                                   " (select 1 from sptype t where t.CataID = s.pbianhao)")),
@@ -478,7 +478,7 @@ void TestShopGenerator::categoryTreeHasTwoOrThreeLevels()
              0);
 }
 
-void TestShopGenerator::numberingContinuesTheGeneratedSeries()
+void tst_ShopGenerator::numberingContinuesTheGeneratedSeries()
 {
     m_dm->setToday(kEnd);
     const qint64 sf =
@@ -497,7 +497,7 @@ void TestShopGenerator::numberingContinuesTheGeneratedSeries()
 
 // Twenty goods: a sales document of ten lines uses every second goods, a
 // stock-in document of fifteen lines nearly all of them.
-void TestShopGenerator::smallestCatalogueKeepsTheInvariants()
+void tst_ShopGenerator::smallestCatalogueKeepsTheInvariants()
 {
     const ShopGenerator::Scale tiny = ShopGenerator::Scale::ofGoods(20);
     QCOMPARE(tiny.problem(), QString());
@@ -524,7 +524,7 @@ void TestShopGenerator::smallestCatalogueKeepsTheInvariants()
              0);
 }
 
-void TestShopGenerator::existingFileIsRefused()
+void tst_ShopGenerator::existingFileIsRefused()
 {
     const QString path = m_dir.filePath(QStringLiteral("taken.db"));
     {
@@ -545,7 +545,7 @@ void TestShopGenerator::existingFileIsRefused()
     QVERIFY(!QFileInfo::exists(other));
 }
 
-void TestShopGenerator::scales_data()
+void tst_ShopGenerator::scales_data()
 {
     QTest::addColumn<QString>("text");
     QTest::addColumn<int>("goods");   // 0: not a scale
@@ -560,7 +560,7 @@ void TestShopGenerator::scales_data()
     QTest::newRow("empty") << "" << 0 << qint64(0);
 }
 
-void TestShopGenerator::scales()
+void tst_ShopGenerator::scales()
 {
     QFETCH(QString, text);
     QFETCH(int, goods);
@@ -576,5 +576,5 @@ void TestShopGenerator::scales()
     QVERIFY(!ShopGenerator::Scale::ofGoods(1000000).problem().isEmpty());
 }
 
-QTEST_GUILESS_MAIN(TestShopGenerator)
+QTEST_GUILESS_MAIN(tst_ShopGenerator)
 #include "tst_shopgenerator.moc"

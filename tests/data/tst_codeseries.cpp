@@ -82,7 +82,7 @@ void forgetIssuedCodes(TestShop &shop)
 
 }
 
-class TestCodeSeries : public QObject
+class tst_CodeSeries : public QObject
 {
     Q_OBJECT
 
@@ -96,7 +96,7 @@ private Q_SLOTS:
 };
 
 // The newest row of a register goes; rows elsewhere still carry its code.
-void TestCodeSeries::deletedCodeIsNotGivenAgain_data()
+void tst_CodeSeries::deletedCodeIsNotGivenAgain_data()
 {
     QTest::addColumn<QString>("kind");
     QTest::addColumn<QString>("reference");   // a row that keeps the deleted code
@@ -113,7 +113,7 @@ void TestCodeSeries::deletedCodeIsNotGivenAgain_data()
                               " values ('GSJH080315000001', 'CP000001', :code, 7, '2008-03-15', '进货')";
 }
 
-void TestCodeSeries::deletedCodeIsNotGivenAgain()
+void tst_CodeSeries::deletedCodeIsNotGivenAgain()
 {
     QFETCH(QString, kind);
     QFETCH(QString, reference);
@@ -135,7 +135,7 @@ void TestCodeSeries::deletedCodeIsNotGivenAgain()
 
 // Eraser is bought but never sold, so it may be deleted; its purchase stays
 // on file under its code. Stapler, added next, has bought nothing.
-void TestCodeSeries::newGoodsDoesNotInheritPurchases()
+void tst_CodeSeries::newGoodsDoesNotInheritPurchases()
 {
     TestShop shop;
     shop.dm->setToday(kToday);
@@ -161,7 +161,7 @@ void TestCodeSeries::newGoodsDoesNotInheritPurchases()
 
 // A file from before codes were recorded: its deleted rows live on only in
 // the tables that refer to them, and their codes are not given either.
-void TestCodeSeries::olderDatabaseIsSeededFromEveryReference_data()
+void tst_CodeSeries::olderDatabaseIsSeededFromEveryReference_data()
 {
     QTest::addColumn<QString>("master");
     QTest::addColumn<QString>("codeColumn");
@@ -195,7 +195,7 @@ void TestCodeSeries::olderDatabaseIsSeededFromEveryReference_data()
     rows("zyinfo", "编号", "ZY", staff);
 }
 
-void TestCodeSeries::olderDatabaseIsSeededFromEveryReference()
+void tst_CodeSeries::olderDatabaseIsSeededFromEveryReference()
 {
     QFETCH(QString, master);
     QFETCH(QString, codeColumn);
@@ -220,7 +220,7 @@ void TestCodeSeries::olderDatabaseIsSeededFromEveryReference()
 
 // The record moves with the insert's transaction: a code drawn for a row
 // that was never stored is given to the next row.
-void TestCodeSeries::rolledBackInsertIssuesNothing()
+void tst_CodeSeries::rolledBackInsertIssuesNothing()
 {
     TestShop shop;
     const QString code = shop.dm->NextCode(QStringLiteral("编号"), QStringLiteral("khinfo"), QStringLiteral("KH"));
@@ -235,5 +235,5 @@ void TestCodeSeries::rolledBackInsertIssuesNothing()
     QCOMPARE(shop.dm->NextCode(QStringLiteral("编号"), QStringLiteral("khinfo"), QStringLiteral("KH")), code);
 }
 
-QTEST_GUILESS_MAIN(TestCodeSeries)
+QTEST_GUILESS_MAIN(tst_CodeSeries)
 #include "tst_codeseries.moc"

@@ -5,7 +5,7 @@
 
 Q_DECLARE_METATYPE(DateRange)
 
-class TestDateRange : public QObject
+class tst_DateRange : public QObject
 {
     Q_OBJECT
 
@@ -16,7 +16,7 @@ private Q_SLOTS:
     void lastDayIsIncluded();
 };
 
-void TestDateRange::rangeText_data()
+void tst_DateRange::rangeText_data()
 {
     QTest::addColumn<DateRange>("range");
     QTest::addColumn<QString>("text");
@@ -26,7 +26,7 @@ void TestDateRange::rangeText_data()
                              << "(从2008/12/31到2008/12/31)";
 }
 
-void TestDateRange::rangeText()
+void tst_DateRange::rangeText()
 {
     QFETCH(DateRange, range);
     QFETCH(QString, text);
@@ -34,7 +34,7 @@ void TestDateRange::rangeText()
     QCOMPARE(range.rangeText(QLocale(QLocale::Chinese, QLocale::China)), text);
 }
 
-void TestDateRange::lastDayIsIncluded_data()
+void tst_DateRange::lastDayIsIncluded_data()
 {
     QTest::addColumn<DateRange>("range");
     QTest::addColumn<QStringList>("found");
@@ -48,7 +48,7 @@ void TestDateRange::lastDayIsIncluded_data()
     QTest::newRow("backwards") << DateRange::between(QDate(2008, 3, 15), QDate(2008, 3, 1)) << QStringList{};
 }
 
-void TestDateRange::lastDayIsIncluded()
+void tst_DateRange::lastDayIsIncluded()
 {
     QFETCH(DateRange, range);
     QFETCH(QStringList, found);
@@ -65,5 +65,5 @@ void TestDateRange::lastDayIsIncluded()
     QCOMPARE(got, found);
 }
 
-QTEST_GUILESS_MAIN(TestDateRange)
+QTEST_GUILESS_MAIN(tst_DateRange)
 #include "tst_daterange.moc"

@@ -64,7 +64,7 @@ QString rtfEscaped(const QString &text)
 
 }
 
-class TestExportGrid : public QObject
+class tst_ExportGrid : public QObject
 {
     Q_OBJECT
 
@@ -83,7 +83,7 @@ private Q_SLOTS:
     void chosenTypeWritesThatFormat();
 };
 
-void TestExportGrid::dialogOffersTheFiveTypesWithExcelFirst()
+void tst_ExportGrid::dialogOffersTheFiveTypesWithExcelFirst()
 {
     SmallGrid grid;
     ScriptedDialogs dialogs;
@@ -97,7 +97,7 @@ void TestExportGrid::dialogOffersTheFiveTypesWithExcelFirst()
     QCOMPARE(dialogs.suggested, QString("客户消费明细"));
 }
 
-void TestExportGrid::extensionRule_data()
+void tst_ExportGrid::extensionRule_data()
 {
     QTest::addColumn<QString>("chosen");
     QTest::addColumn<int>("type");
@@ -112,7 +112,7 @@ void TestExportGrid::extensionRule_data()
     QTest::newRow("ending without dot") << "reportcsv" << 4 << "reportcsv.csv";
 }
 
-void TestExportGrid::extensionRule()
+void tst_ExportGrid::extensionRule()
 {
     QFETCH(QString, chosen);
     QFETCH(int, type);
@@ -129,7 +129,7 @@ void TestExportGrid::extensionRule()
     QCOMPARE(QDir(dir.path()).entryList(QDir::Files), QStringList{written});
 }
 
-void TestExportGrid::cancelWritesNothing()
+void tst_ExportGrid::cancelWritesNothing()
 {
     QTemporaryDir dir;
     SmallGrid grid;
@@ -139,7 +139,7 @@ void TestExportGrid::cancelWritesNothing()
     QCOMPARE(dialogs.shown.size(), 1);   // only the save dialog
 }
 
-void TestExportGrid::emptyListAsksNothing()
+void tst_ExportGrid::emptyListAsksNothing()
 {
     QTemporaryDir dir;
     SmallGrid grid;
@@ -151,7 +151,7 @@ void TestExportGrid::emptyListAsksNothing()
     QVERIFY(QDir(dir.path()).entryList(QDir::Files).isEmpty());
 }
 
-void TestExportGrid::textFile()
+void tst_ExportGrid::textFile()
 {
     QTemporaryDir dir;
     SmallGrid grid;
@@ -164,7 +164,7 @@ void TestExportGrid::textFile()
     QCOMPARE(lines.value(2), QString("CP000002\t本子, \"大号\"\t-2\t-￥7.25"));
 }
 
-void TestExportGrid::csvFile()
+void tst_ExportGrid::csvFile()
 {
     QTemporaryDir dir;
     SmallGrid grid;
@@ -181,7 +181,7 @@ void TestExportGrid::csvFile()
     QCOMPARE(lines.value(3), QString("CP000003,\"'=HYPERLINK(\"\"x\"\")\",1,1"));
 }
 
-void TestExportGrid::htmlFile()
+void tst_ExportGrid::htmlFile()
 {
     QTemporaryDir dir;
     SmallGrid grid;
@@ -196,7 +196,7 @@ void TestExportGrid::htmlFile()
     QVERIFY(!html.contains("进价"));
 }
 
-void TestExportGrid::rtfFile()
+void tst_ExportGrid::rtfFile()
 {
     QTemporaryDir dir;
     SmallGrid grid;
@@ -226,7 +226,7 @@ void TestExportGrid::rtfFile()
     QCOMPARE(depth, 0);
 }
 
-void TestExportGrid::xlsxFile()
+void tst_ExportGrid::xlsxFile()
 {
     QTemporaryDir dir;
     SmallGrid grid;
@@ -251,7 +251,7 @@ void TestExportGrid::xlsxFile()
     QCOMPARE(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden), QStringList{"list.xlsx"});
 }
 
-void TestExportGrid::failedWriteIsShownAndLeavesNoFile()
+void tst_ExportGrid::failedWriteIsShownAndLeavesNoFile()
 {
     QTemporaryDir dir;
     SmallGrid grid;
@@ -265,7 +265,7 @@ void TestExportGrid::failedWriteIsShownAndLeavesNoFile()
     QVERIFY(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden | QDir::NoDotAndDotDot).isEmpty());
 }
 
-void TestExportGrid::chosenTypeWritesThatFormat()
+void tst_ExportGrid::chosenTypeWritesThatFormat()
 {
     QTemporaryDir dir;
     SmallGrid grid;
@@ -279,5 +279,5 @@ void TestExportGrid::chosenTypeWritesThatFormat()
     QVERIFY(readFile(htm).startsWith("<!DOCTYPE html>"));
 }
 
-QTEST_GUILESS_MAIN(TestExportGrid)
+QTEST_GUILESS_MAIN(tst_ExportGrid)
 #include "tst_exportgrid.moc"

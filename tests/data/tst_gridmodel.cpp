@@ -29,7 +29,7 @@ static std::unique_ptr<QStandardItemModel> sales()
     return m;
 }
 
-class TestGridModel : public QObject
+class tst_GridModel : public QObject
 {
     Q_OBJECT
 
@@ -47,7 +47,7 @@ private Q_SLOTS:
     void screenRowFilterCombinesWithSearch();
 };
 
-void TestGridModel::format_data()
+void tst_GridModel::format_data()
 {
     QTest::addColumn<QVariant>("value");
     QTest::addColumn<QString>("pattern");
@@ -80,7 +80,7 @@ void TestGridModel::format_data()
                                                   << "0.00";
 }
 
-void TestGridModel::format()
+void tst_GridModel::format()
 {
     QFETCH(QVariant, value);
     QFETCH(QString, pattern);
@@ -88,10 +88,11 @@ void TestGridModel::format()
     QCOMPARE(GridFormat::value(value, pattern), expected);
 }
 
-void TestGridModel::columnsFollowTheListNotTheQuery()
+void tst_GridModel::columnsFollowTheListNotTheQuery()
 {
     auto src = sales();
     GridModel model;
+    QAbstractItemModelTester modelTester(&model, QAbstractItemModelTester::FailureReportingMode::QtTest);
     model.setSourceModel(src.get());
     model.setColumns({GridColumn("产品名称"), GridColumn("金额", "销售金额").money(), GridColumn("编号").hide(),
                       GridColumn("姓名拼音间码")});
@@ -112,10 +113,11 @@ void TestGridModel::columnsFollowTheListNotTheQuery()
     QCOMPARE(model.index(2, 0).data().toString(), QString("直尺"));
 }
 
-void TestGridModel::negativesShownAsRedAbsoluteOnBlueRow()
+void tst_GridModel::negativesShownAsRedAbsoluteOnBlueRow()
 {
     auto src = sales();
     GridModel model;
+    QAbstractItemModelTester modelTester(&model, QAbstractItemModelTester::FailureReportingMode::QtTest);
     model.setSourceModel(src.get());
     model.setColumns(
         {GridColumn("产品名称"), GridColumn("数量").negativesRed(), GridColumn("金额").money().negativesRed()});
@@ -132,10 +134,11 @@ void TestGridModel::negativesShownAsRedAbsoluteOnBlueRow()
     QVERIFY(!model.index(0, 1).data(Qt::ForegroundRole).isValid());
 }
 
-void TestGridModel::footerSumsSignedValues()
+void tst_GridModel::footerSumsSignedValues()
 {
     auto src = sales();
     GridModel model;
+    QAbstractItemModelTester modelTester(&model, QAbstractItemModelTester::FailureReportingMode::QtTest);
     model.setSourceModel(src.get());
     model.setColumns({GridColumn("编号").footerLabel("合计："), GridColumn("产品名称").count(),
                       GridColumn("数量").sum().negativesRed(),
@@ -148,12 +151,14 @@ void TestGridModel::footerSumsSignedValues()
     QVERIFY(model.hasFooter());
 }
 
-void TestGridModel::footerFollowsTheRowsShown()
+void tst_GridModel::footerFollowsTheRowsShown()
 {
     auto src = sales();
     GridFilterModel filter;
+    QAbstractItemModelTester filterTester(&filter, QAbstractItemModelTester::FailureReportingMode::QtTest);
     filter.setSourceModel(src.get());
     GridModel model;
+    QAbstractItemModelTester modelTester(&model, QAbstractItemModelTester::FailureReportingMode::QtTest);
     model.setSourceModel(&filter);
     model.setColumns({GridColumn("产品名称").count(), GridColumn("金额").sum()});
     QSignalSpy changed(&model, &GridModel::footersChanged);
@@ -167,13 +172,16 @@ void TestGridModel::footerFollowsTheRowsShown()
     QCOMPARE(model.footerText(0), QString("4"));
 }
 
-void TestGridModel::suppliedFootersLeaveLazyRowsUnread()
+void tst_GridModel::suppliedFootersLeaveLazyRowsUnread()
 {
     TestShop shop;
     shop.exec("create table big (n INTEGER, amount REAL)");
     shop.exec("with recursive c(i) as (select 1 union all select i + 1 from c where i < 3000) "
               "insert into big select i, i * 0.5 from c");
     auto rows = shop.dm->OpenDataSet("select n, amount from big order by n");
+    // No model tester here: it fetches more rows from inside the row and
+    // reset signals, which a lazily fetched result cannot take (a bare
+    // QSqlQueryModel fails it the same way).
     GridModel model;
     model.setSourceModel(rows.get());
     model.setColumns({GridColumn("n").count(), GridColumn("amount").money().sum()});
@@ -192,7 +200,7 @@ void TestGridModel::suppliedFootersLeaveLazyRowsUnread()
     QVERIFY(!model.canFetchMore(QModelIndex()));
 }
 
-void TestGridModel::columnFilter_data()
+void tst_GridModel::columnFilter_data()
 {
     QTest::addColumn<QVariant>("value");
     QTest::addColumn<QString>("condition");
@@ -210,7 +218,7 @@ void TestGridModel::columnFilter_data()
     QTest::newRow("operator without number is text") << QVariant("a>b") << ">b" << true;
 }
 
-void TestGridModel::columnFilter()
+void tst_GridModel::columnFilter()
 {
     QFETCH(QVariant, value);
     QFETCH(QString, condition);
@@ -218,12 +226,14 @@ void TestGridModel::columnFilter()
     QCOMPARE(GridFilterModel::matches(value, condition), passes);
 }
 
-void TestGridModel::sortingUsesSignedValues()
+void tst_GridModel::sortingUsesSignedValues()
 {
     auto src = sales();
     GridFilterModel filter;
+    QAbstractItemModelTester filterTester(&filter, QAbstractItemModelTester::FailureReportingMode::QtTest);
     filter.setSourceModel(src.get());
     GridModel model;
+    QAbstractItemModelTester modelTester(&model, QAbstractItemModelTester::FailureReportingMode::QtTest);
     model.setSourceModel(&filter);
     model.setColumns({GridColumn("产品名称"), GridColumn("金额").negativesRed()});
     model.sort(1, Qt::AscendingOrder);
@@ -234,12 +244,14 @@ void TestGridModel::sortingUsesSignedValues()
     QCOMPARE(model.index(0, 0).data().toString(), QString("铅笔"));
 }
 
-void TestGridModel::screenRowFilterCombinesWithSearch()
+void tst_GridModel::screenRowFilterCombinesWithSearch()
 {
     auto src = sales();
     GridFilterModel filter;
+    QAbstractItemModelTester filterTester(&filter, QAbstractItemModelTester::FailureReportingMode::QtTest);
     filter.setSourceModel(src.get());
     GridModel model;
+    QAbstractItemModelTester modelTester(&model, QAbstractItemModelTester::FailureReportingMode::QtTest);
     model.setSourceModel(&filter);
     model.setColumns({GridColumn("产品名称").count()});
     // As a category tree would: only some codes.
@@ -256,5 +268,5 @@ void TestGridModel::screenRowFilterCombinesWithSearch()
     QCOMPARE(model.rowCount(), 4);
 }
 
-QTEST_GUILESS_MAIN(TestGridModel)
+QTEST_GUILESS_MAIN(tst_GridModel)
 #include "tst_gridmodel.moc"

@@ -125,7 +125,7 @@ const QHash<QString, QStringList> &namedObjects()
 
 }
 
-class TestListReport : public QObject
+class tst_ListReport : public QObject
 {
     Q_OBJECT
 
@@ -145,7 +145,7 @@ private Q_SLOTS:
     void longNameWrapsAndLeavesTheCodesWhole();
 };
 
-void TestListReport::printedListHasTitleShopDateAndRows()
+void tst_ListReport::printedListHasTitleShopDateAndRows()
 {
     TestShop shop;
     installTemplates(shop);
@@ -175,7 +175,7 @@ void TestListReport::printedListHasTitleShopDateAndRows()
     QCOMPARE(pdfPages(pdf), 1);
 }
 
-void TestListReport::missingTemplateIsReported()
+void tst_ListReport::missingTemplateIsReported()
 {
     TestShop shop;   // rm/ is empty
     GoodsList goods;
@@ -184,7 +184,7 @@ void TestListReport::missingTemplateIsReported()
              QStringList{"没有找到报表文件 " + QDir::toNativeSeparators(shop.home() + "/rm/xf_mxn.rmf")});
 }
 
-void TestListReport::ordinaryStaffIsRefused()
+void tst_ListReport::ordinaryStaffIsRefused()
 {
     TestShop shop;
     installTemplates(shop);
@@ -206,7 +206,7 @@ void TestListReport::ordinaryStaffIsRefused()
     QVERIFY(shop.dialogs.shown.isEmpty());
 }
 
-void TestListReport::brokenTemplateIsReported_data()
+void tst_ListReport::brokenTemplateIsReported_data()
 {
     QTest::addColumn<QByteArray>("content");
     QTest::addColumn<QString>("reason");
@@ -223,7 +223,7 @@ void TestListReport::brokenTemplateIsReported_data()
                                             << "summary.objects[0].valign";
 }
 
-void TestListReport::brokenTemplateIsReported()
+void tst_ListReport::brokenTemplateIsReported()
 {
     QFETCH(QByteArray, content);
     QFETCH(QString, reason);
@@ -240,7 +240,7 @@ void TestListReport::brokenTemplateIsReported()
     QVERIFY2(shop.dialogs.last().contains(reason), qPrintable(shop.dialogs.last()));
 }
 
-void TestListReport::shippedTemplates_data()
+void tst_ListReport::shippedTemplates_data()
 {
     QTest::addColumn<QString>("name");
     QStringList names = namedObjects().keys();
@@ -249,7 +249,7 @@ void TestListReport::shippedTemplates_data()
         QTest::newRow(qPrintable(n)) << n;
 }
 
-void TestListReport::shippedTemplates()
+void tst_ListReport::shippedTemplates()
 {
     QFETCH(QString, name);
     QString error;
@@ -274,7 +274,7 @@ void TestListReport::shippedTemplates()
         QVERIFY2(text.contains(mark(object)), qPrintable(object));
 }
 
-void TestListReport::longListRunsOverPagesWithTitlesOnEach()
+void tst_ListReport::longListRunsOverPagesWithTitlesOnEach()
 {
     TestShop shop;
     installTemplates(shop);
@@ -304,7 +304,7 @@ void TestListReport::longListRunsOverPagesWithTitlesOnEach()
         QCOMPARE(all.count(QRegularExpression(QString("钢笔%1号(?!\\d)").arg(i))), 1);
 }
 
-void TestListReport::rangeAndBandsArePrinted()
+void tst_ListReport::rangeAndBandsArePrinted()
 {
     TestShop shop;
     installTemplates(shop);
@@ -336,7 +336,7 @@ void TestListReport::rangeAndBandsArePrinted()
     QVERIFY(text.contains("-3"));
 }
 
-void TestListReport::documentTemplatesFillNamedFields()
+void tst_ListReport::documentTemplatesFillNamedFields()
 {
     TestShop shop;
     installTemplates(shop);
@@ -376,7 +376,7 @@ void TestListReport::documentTemplatesFillNamedFields()
         QVERIFY2(text.contains(s), qPrintable(s));
 }
 
-void TestListReport::templateColumnSettingsApply()
+void tst_ListReport::templateColumnSettingsApply()
 {
     TestShop shop;
     QDir().mkpath(shop.home() + "/rm");
@@ -400,7 +400,7 @@ void TestListReport::templateColumnSettingsApply()
     QVERIFY(!text.contains("合计："));
 }
 
-void TestListReport::longNameWrapsAndLeavesTheCodesWhole_data()
+void tst_ListReport::longNameWrapsAndLeavesTheCodesWhole_data()
 {
     QTest::addColumn<QString>("templateName");
     QTest::addColumn<int>("nameLength");
@@ -409,7 +409,7 @@ void TestListReport::longNameWrapsAndLeavesTheCodesWhole_data()
     QTest::newRow("a name just too long for the page") << "kucun.rmf" << 70;
 }
 
-void TestListReport::longNameWrapsAndLeavesTheCodesWhole()
+void tst_ListReport::longNameWrapsAndLeavesTheCodesWhole()
 {
     QFETCH(QString, templateName);
     QFETCH(int, nameLength);
@@ -451,5 +451,5 @@ void TestListReport::longNameWrapsAndLeavesTheCodesWhole()
 }
 
 // Pages are painted with fonts: a QGuiApplication, not a widgets one.
-QTEST_MAIN(TestListReport)
+QTEST_MAIN(tst_ListReport)
 #include "tst_listreport.moc"

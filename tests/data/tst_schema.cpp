@@ -1,13 +1,17 @@
 #include "TestShop.h"
 #include "data/DbError.h"
 #include "data/Schema.h"
+#include "security/PermissionCatalogue.h"
 
 #include <QFile>
 #include <QSqlQuery>
 #include <QSqlRecord>
 #include <QtTest>
+#include <atomic>
+#include <mutex>
+#include <thread>
 
-class TestSchema : public QObject
+class tst_Schema : public QObject
 {
     Q_OBJECT
 
@@ -18,9 +22,10 @@ private Q_SLOTS:
     void existingFileIsOpenedNotRecreated();
     void notADatabaseIsRefusedUntouched();
     void workTablesArePerConnection();
+    void simultaneousFirstStart();
 };
 
-void TestSchema::newDatabaseHasEveryTable_data()
+void tst_Schema::newDatabaseHasEveryTable_data()
 {
     QTest::addColumn<QString>("table");
     QTest::addColumn<QStringList>("columns");
@@ -75,7 +80,7 @@ void TestSchema::newDatabaseHasEveryTable_data()
     QTest::newRow("temp_Kh_ShouZhi") << "temp_Kh_ShouZhi" << QStringList{"ID", "OpDate", "YiFu", "ShiShou"};
 }
 
-void TestSchema::newDatabaseHasEveryTable()
+void tst_Schema::newDatabaseHasEveryTable()
 {
     QFETCH(QString, table);
     QFETCH(QStringList, columns);
@@ -85,7 +90,7 @@ void TestSchema::newDatabaseHasEveryTable()
         QVERIFY2(Schema::columnExists(db, table, c), qPrintable(table + "." + c));
 }
 
-void TestSchema::connectionSettings()
+void tst_Schema::connectionSettings()
 {
     TestShop shop;
     QCOMPARE(shop.value("PRAGMA journal_mode").toString(), QString("wal"));
@@ -97,7 +102,7 @@ void TestSchema::connectionSettings()
     QVERIFY2(plan.value(3).toString().contains("INDEX"), qPrintable(plan.value(3).toString()));
 }
 
-void TestSchema::existingFileIsOpenedNotRecreated()
+void tst_Schema::existingFileIsOpenedNotRecreated()
 {
     TestShop shop;
     shop.exec("insert into khinfo ([编号], [客户名称]) values ('KH000001', '普通客户')");
@@ -107,7 +112,7 @@ void TestSchema::existingFileIsOpenedNotRecreated()
     QCOMPARE(shop.count("khinfo"), 1);
 }
 
-void TestSchema::notADatabaseIsRefusedUntouched()
+void tst_Schema::notADatabaseIsRefusedUntouched()
 {
     TestShop shop;
     const QString path = shop.home() + "/Data/other.db";
@@ -122,7 +127,7 @@ void TestSchema::notADatabaseIsRefusedUntouched()
     QCOMPARE(f.readAll(), QByteArray("this is the shop's note, not a database\n"));
 }
 
-void TestSchema::workTablesArePerConnection()
+void tst_Schema::workTablesArePerConnection()
 {
     TestShop shop;
     shop.exec("insert into temp_xf (cpbh) values ('CP000001')");
@@ -133,5 +138,70 @@ void TestSchema::workTablesArePerConnection()
     QCOMPARE(shop.count("temp_xf"), 1);
 }
 
-QTEST_GUILESS_MAIN(TestSchema)
+namespace {
+
+// Every table, index and trigger of the file, by type and name.
+QStringList storedObjects(const TDM_frm &dm)
+{
+    QSqlQuery q = dm.OpenQuery("select type || ' ' || name from sqlite_master"
+                               " where name not like 'sqlite\\_%' escape '\\' order by type, name");
+    QStringList names;
+    while (q.next())
+        names << q.value(0).toString();
+    return names;
+}
+
+}
+
+void tst_Schema::simultaneousFirstStart()
+{
+    QStringList alone;
+    {
+        TestShop shop;
+        alone = storedObjects(*shop.dm);
+    }
+    QVERIFY(alone.contains("table spinfo"));
+    // Two copies of the program start at the same moment on a file that does
+    // not exist yet; a lost race shows as a failed start only now and then,
+    // so the start is repeated.
+    for (int round = 0; round < 8; ++round) {
+        QTemporaryDir home;
+        const QString path = home.path() + "/Data/data.db";
+        std::atomic<int> waiting{2};
+        std::mutex lock;
+        QStringList failures;
+        auto start = [&] {
+            ScriptedDialogs dialogs;
+            TDM_frm dm(home.path(), dialogs);
+            --waiting;
+            while (waiting.load() > 0)
+                std::this_thread::yield();
+            QString failure;
+            try {
+                dm.connectTo(path);
+                if (!dialogs.shown.isEmpty())
+                    failure = dialogs.shown.join('\n');
+            } catch (const DbError &e) {
+                failure = e.message();
+            }
+            if (!failure.isEmpty()) {
+                const std::lock_guard<std::mutex> guard(lock);
+                failures << failure;
+            }
+        };
+        std::thread a(start), b(start);
+        a.join();
+        b.join();
+        QVERIFY2(failures.isEmpty(), qPrintable(QString("round %1: %2").arg(round).arg(failures.join(" / "))));
+
+        ScriptedDialogs dialogs;
+        TDM_frm dm(home.path(), dialogs);
+        dm.connectTo(path);
+        QCOMPARE(storedObjects(dm), alone);
+        QCOMPARE(dm.scalar("select count(*) from Promise").toInt(), int(PermissionCatalogue::entries().size()));
+        QCOMPARE(dm.scalar("PRAGMA journal_mode").toString(), QString("wal"));
+    }
+}
+
+QTEST_GUILESS_MAIN(tst_Schema)
 #include "tst_schema.moc"

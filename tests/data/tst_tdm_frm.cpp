@@ -9,7 +9,7 @@
 #include <atomic>
 #include <thread>
 
-class TestTDM_frm : public QObject
+class tst_TDM_frm : public QObject
 {
     Q_OBJECT
 
@@ -43,7 +43,7 @@ private Q_SLOTS:
     void tableNamesIgnoreCase();
 };
 
-void TestTDM_frm::nextCode_data()
+void tst_TDM_frm::nextCode_data()
 {
     QTest::addColumn<QStringList>("stored");
     QTest::addColumn<QString>("prefix");
@@ -66,7 +66,7 @@ void TestTDM_frm::nextCode_data()
                                   << "000005";
 }
 
-void TestTDM_frm::nextCode()
+void tst_TDM_frm::nextCode()
 {
     QFETCH(QStringList, stored);
     QFETCH(QString, prefix);
@@ -77,7 +77,7 @@ void TestTDM_frm::nextCode()
     QCOMPARE(shop.dm->NextCode("编号", "khinfo", prefix), expected);
 }
 
-void TestTDM_frm::nextDocumentNumber_data()
+void tst_TDM_frm::nextDocumentNumber_data()
 {
     QTest::addColumn<QStringList>("stored");
     QTest::addColumn<QString>("expected");
@@ -86,7 +86,7 @@ void TestTDM_frm::nextDocumentNumber_data()
     QTest::newRow("other series") << QStringList{"KHTH080315000009"} << "SF080315000001";
 }
 
-void TestTDM_frm::nextDocumentNumber()
+void tst_TDM_frm::nextDocumentNumber()
 {
     QFETCH(QStringList, stored);
     QFETCH(QString, expected);
@@ -99,7 +99,7 @@ void TestTDM_frm::nextDocumentNumber()
 
 // Two copies of the program on one file: numbers drawn inside the write
 // transaction that stores them never collide.
-void TestTDM_frm::nextDocumentNumberConcurrent()
+void tst_TDM_frm::nextDocumentNumberConcurrent()
 {
     TestShop shop;
     const QString path = shop.dm->userDatabasePath();
@@ -128,7 +128,7 @@ void TestTDM_frm::nextDocumentNumberConcurrent()
     QCOMPARE(shop.value("select count(distinct luishuihao) from xf").toInt(), 2 * perThread);
 }
 
-void TestTDM_frm::capitalAmount_data()
+void tst_TDM_frm::capitalAmount_data()
 {
     QTest::addColumn<QString>("amount");
     QTest::addColumn<QString>("expected");
@@ -152,7 +152,7 @@ void TestTDM_frm::capitalAmount_data()
                                       << "";
 }
 
-void TestTDM_frm::capitalAmount()
+void tst_TDM_frm::capitalAmount()
 {
     QFETCH(QString, amount);
     QFETCH(QString, expected);
@@ -161,7 +161,7 @@ void TestTDM_frm::capitalAmount()
     QCOMPARE(TDM_frm::CapitalAmount(m), expected);
 }
 
-void TestTDM_frm::offsetCustomerAccount_data()
+void tst_TDM_frm::offsetCustomerAccount_data()
 {
     QTest::addColumn<double>("balance");
     QTest::addColumn<double>("debt");
@@ -175,7 +175,7 @@ void TestTDM_frm::offsetCustomerAccount_data()
     QTest::newRow("cents exact") << 0.3 << 0.1 << 0.2 << 0.0;
 }
 
-void TestTDM_frm::offsetCustomerAccount()
+void tst_TDM_frm::offsetCustomerAccount()
 {
     QFETCH(double, balance);
     QFETCH(double, debt);
@@ -195,7 +195,7 @@ void TestTDM_frm::offsetCustomerAccount()
     shop.dm->OffsetCustomerAccount("KH999999");   // no row: nothing happens
 }
 
-void TestTDM_frm::removeSettledAccountOnePerCall()
+void tst_TDM_frm::removeSettledAccountOnePerCall()
 {
     TestShop shop;
     shop.exec("insert into zhuangwu (unitbianhao, jieyujine, quankuanjine) values ('KH000002', 0, 0)");
@@ -212,7 +212,7 @@ void TestTDM_frm::removeSettledAccountOnePerCall()
 
 // Runs at every start: an account whose balance is 0 but whose debt is not
 // must survive, or the customer's debt silently vanishes.
-void TestTDM_frm::removeSettledAccountKeepsDebts()
+void tst_TDM_frm::removeSettledAccountKeepsDebts()
 {
     TestShop shop;
     shop.exec("insert into zhuangwu (unitbianhao, jieyujine, quankuanjine) values ('KH000002', 0, 12.5)");
@@ -224,7 +224,7 @@ void TestTDM_frm::removeSettledAccountKeepsDebts()
     QCOMPARE(shop.value("select quankuanjine from zhuangwu").toDouble(), 12.5);
 }
 
-void TestTDM_frm::ensureDefaultCustomerOnce()
+void tst_TDM_frm::ensureDefaultCustomerOnce()
 {
     TestShop shop;
     shop.dm->EnsureDefaultCustomer();
@@ -238,7 +238,7 @@ void TestTDM_frm::ensureDefaultCustomerOnce()
     QCOMPARE(q.value(3).toString(), QString(""));
 }
 
-void TestTDM_frm::updateAvgPrice_data()
+void tst_TDM_frm::updateAvgPrice_data()
 {
     QTest::addColumn<QVariant>("average");
     QTest::addColumn<double>("stock");
@@ -259,7 +259,7 @@ void TestTDM_frm::updateAvgPrice_data()
                                     << "0.13";
 }
 
-void TestTDM_frm::updateAvgPrice()
+void tst_TDM_frm::updateAvgPrice()
 {
     QFETCH(QVariant, average);
     QFETCH(double, stock);
@@ -276,7 +276,7 @@ void TestTDM_frm::updateAvgPrice()
     QCOMPARE(Money::fromVariant(shop.value("select AvgPrice from spinfo")), e);
 }
 
-void TestTDM_frm::updateAvgPriceZeroDenominatorWritesNothing()
+void tst_TDM_frm::updateAvgPriceZeroDenominatorWritesNothing()
 {
     TestShop shop;
     shop.addGoods("CP000001", "铅笔", 0, 4.0);
@@ -284,7 +284,7 @@ void TestTDM_frm::updateAvgPriceZeroDenominatorWritesNothing()
     QCOMPARE(shop.value("select AvgPrice from spinfo").toDouble(), 4.0);
 }
 
-void TestTDM_frm::initAvgPriceFromLastPurchase()
+void tst_TDM_frm::initAvgPriceFromLastPurchase()
 {
     TestShop shop;
     shop.addGoods("CP000001", "有进货", 0, 0);
@@ -300,7 +300,7 @@ void TestTDM_frm::initAvgPriceFromLastPurchase()
     QCOMPARE(shop.value("select AvgPrice from spinfo where bianhao='CP000003'").toDouble(), 3.0);
 }
 
-void TestTDM_frm::addPosCustomerGroups()
+void tst_TDM_frm::addPosCustomerGroups()
 {
     TestShop shop;
     shop.dm->AddPosCustomerGroups();
@@ -313,7 +313,7 @@ void TestTDM_frm::addPosCustomerGroups()
     QCOMPARE(shop.value("select max(ID) from PosCustomer").toInt(), 202);
 }
 
-void TestTDM_frm::barcodeServices()
+void tst_TDM_frm::barcodeServices()
 {
     TestShop shop;
     shop.addGoods("CP000001", "本子", 0, 0, "6901234567890");
@@ -328,7 +328,7 @@ void TestTDM_frm::barcodeServices()
     QCOMPARE(shop.dm->GoodsCodeByBarcode("x' or '1'='1"), QString());
 }
 
-void TestTDM_frm::columnValueList()
+void tst_TDM_frm::columnValueList()
 {
     TestShop shop;
     for (const char *v : {"换屏", "", "换电池", "换屏"})
@@ -342,7 +342,7 @@ void TestTDM_frm::columnValueList()
     QCOMPARE(shop.dm->ColumnValueList("weixiuxiangmu", "xf", "where 0", false), QString());
 }
 
-void TestTDM_frm::openDataSet()
+void tst_TDM_frm::openDataSet()
 {
     TestShop shop;
     for (int i = 1; i <= 300; ++i)
@@ -356,7 +356,7 @@ void TestTDM_frm::openDataSet()
     QVERIFY_THROWS_EXCEPTION(DbError, shop.dm->OpenDataSet("select nothing from nowhere"));
 }
 
-void TestTDM_frm::isNumeric_data()
+void tst_TDM_frm::isNumeric_data()
 {
     QTest::addColumn<QString>("text");
     QTest::addColumn<bool>("expected");
@@ -368,20 +368,20 @@ void TestTDM_frm::isNumeric_data()
     QTest::newRow("comma decimal") << "1,5" << false;
 }
 
-void TestTDM_frm::isNumeric()
+void tst_TDM_frm::isNumeric()
 {
     QFETCH(QString, text);
     QFETCH(bool, expected);
     QCOMPARE(TDM_frm::IsNumeric(text), expected);
 }
 
-void TestTDM_frm::todayText()
+void tst_TDM_frm::todayText()
 {
     QCOMPARE(TDM_frm::TodayText(QDate(2008, 3, 5)), QString("2008年3月5日"));
     QCOMPARE(TDM_frm::TodayText(QDate(2026, 12, 12)), QString("2026年12月12日"));
 }
 
-void TestTDM_frm::filterByKeyword()
+void tst_TDM_frm::filterByKeyword()
 {
     QStandardItemModel source;
     const QList<QStringList> rows = {{"CP000001", "a'b%]笔"}, {"CP000002", "圆珠笔"}, {"CP000003", "ab%本"}};
@@ -394,6 +394,7 @@ void TestTDM_frm::filterByKeyword()
         source.appendRow(items);
     }
     KeywordFilterModel model;
+    QAbstractItemModelTester modelTester(&model, QAbstractItemModelTester::FailureReportingMode::QtTest);
     model.setSourceModel(&source);
 
     TDM_frm::FilterByKeyword(model, "a'b%]");   // literal text, not a pattern
@@ -413,7 +414,7 @@ void TestTDM_frm::filterByKeyword()
     QCOMPARE(model.rowCount(), 3);
 }
 
-void TestTDM_frm::executeSqlErrors()
+void tst_TDM_frm::executeSqlErrors()
 {
     TestShop shop;
     QCOMPARE(shop.dm->ExecuteSQL("   "), 0);
@@ -429,7 +430,7 @@ void TestTDM_frm::executeSqlErrors()
     QCOMPARE(shop.value("select [客户名称] from khinfo where [编号]='KH000009'").toString(), hostile);
 }
 
-void TestTDM_frm::transactionRollsBackAndNests()
+void tst_TDM_frm::transactionRollsBackAndNests()
 {
     TestShop shop;
     {
@@ -460,7 +461,7 @@ void TestTDM_frm::transactionRollsBackAndNests()
     QCOMPARE(shop.dm->transactionDepth(), 0);
 }
 
-void TestTDM_frm::tableNamesIgnoreCase()
+void tst_TDM_frm::tableNamesIgnoreCase()
 {
     TestShop shop;
     shop.exec("insert into SpInfo (bianhao) values ('CP000001')");
@@ -473,5 +474,5 @@ void TestTDM_frm::tableNamesIgnoreCase()
     QCOMPARE(shop.count("spinfo", "bianhao = 'cp000001'"), 1);
 }
 
-QTEST_GUILESS_MAIN(TestTDM_frm)
+QTEST_GUILESS_MAIN(tst_TDM_frm)
 #include "tst_tdm_frm.moc"

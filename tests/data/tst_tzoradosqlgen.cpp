@@ -42,7 +42,7 @@ static QStringList texts(const TSQLArray &statements)
     return out;
 }
 
-class TestTzorADOSQLGen : public QObject
+class tst_TzorADOSQLGen : public QObject
 {
     Q_OBJECT
 
@@ -68,7 +68,7 @@ private Q_SLOTS:
     void executeStopsAtFirstFailure();
 };
 
-void TestTzorADOSQLGen::statementsInRowOrderThenDeletions()
+void tst_TzorADOSQLGen::statementsInRowOrderThenDeletions()
 {
     TestShop shop;
     createItems(shop);
@@ -100,7 +100,7 @@ void TestTzorADOSQLGen::statementsInRowOrderThenDeletions()
     QCOMPARE(listed(shop, "id || ':' || name || ':' || coalesce(qty, '')"), "1:A:1.0 2:b:20.0 5:e:");
 }
 
-void TestTzorADOSQLGen::statementTexts()
+void tst_TzorADOSQLGen::statementTexts()
 {
     TestShop shop;
     createItems(shop);
@@ -122,7 +122,7 @@ void TestTzorADOSQLGen::statementTexts()
                           "DELETE FROM items WHERE [id] = ? "}));
 }
 
-void TestTzorADOSQLGen::nothingPending_data()
+void tst_TzorADOSQLGen::nothingPending_data()
 {
     QTest::addColumn<QString>("change");
     QTest::newRow("new row with every field null") << "all-null insert";
@@ -131,7 +131,7 @@ void TestTzorADOSQLGen::nothingPending_data()
     QTest::newRow("value set to what it was") << "same value";
 }
 
-void TestTzorADOSQLGen::nothingPending()
+void tst_TzorADOSQLGen::nothingPending()
 {
     QFETCH(QString, change);
     TestShop shop;
@@ -161,7 +161,7 @@ void TestTzorADOSQLGen::nothingPending()
     QCOMPARE(gen.GenerateSQL().size(), 0);
 }
 
-void TestTzorADOSQLGen::deletedModifiedRowUsesKeyAsLoaded()
+void tst_TzorADOSQLGen::deletedModifiedRowUsesKeyAsLoaded()
 {
     TestShop shop;
     createItems(shop);
@@ -179,7 +179,7 @@ void TestTzorADOSQLGen::deletedModifiedRowUsesKeyAsLoaded()
     QCOMPARE(listed(shop, "name"), "b");
 }
 
-void TestTzorADOSQLGen::updatedRowFoundByKeyAsLoaded()
+void tst_TzorADOSQLGen::updatedRowFoundByKeyAsLoaded()
 {
     // The key is never written; a row whose key was edited is still
     // updated where it is, not in the row its new key names.
@@ -196,7 +196,7 @@ void TestTzorADOSQLGen::updatedRowFoundByKeyAsLoaded()
     QCOMPARE(listed(shop, "id || name"), "1A 2b");
 }
 
-void TestTzorADOSQLGen::valuesAreBoundNotSpliced_data()
+void tst_TzorADOSQLGen::valuesAreBoundNotSpliced_data()
 {
     QTest::addColumn<QString>("name");
     QTest::newRow("quote") << "O'Brien's \"best\" pen";
@@ -204,7 +204,7 @@ void TestTzorADOSQLGen::valuesAreBoundNotSpliced_data()
     QTest::newRow("brackets and placeholders") << "[name] = ? :id %s";
 }
 
-void TestTzorADOSQLGen::valuesAreBoundNotSpliced()
+void tst_TzorADOSQLGen::valuesAreBoundNotSpliced()
 {
     QFETCH(QString, name);
     TestShop shop;
@@ -226,7 +226,7 @@ void TestTzorADOSQLGen::valuesAreBoundNotSpliced()
     QCOMPARE(shop.value("select name from items where id = 1").toString(), name + "!");
 }
 
-void TestTzorADOSQLGen::nullFieldsLeftToTableDefaults()
+void tst_TzorADOSQLGen::nullFieldsLeftToTableDefaults()
 {
     TestShop shop;
     createItems(shop);
@@ -245,7 +245,7 @@ void TestTzorADOSQLGen::nullFieldsLeftToTableDefaults()
     QCOMPARE(shop.value("select name is null from items").toInt(), 0);
 }
 
-void TestTzorADOSQLGen::yesNoAndDatesAsStored()
+void tst_TzorADOSQLGen::yesNoAndDatesAsStored()
 {
     TestShop shop;
     createItems(shop);
@@ -263,7 +263,7 @@ void TestTzorADOSQLGen::yesNoAndDatesAsStored()
     QCOMPARE(listed(shop, "paid || '/' || day"), "-1/2008-03-05 0/2008-03-05");
 }
 
-void TestTzorADOSQLGen::genSqlTypesSelectKinds_data()
+void tst_TzorADOSQLGen::genSqlTypesSelectKinds_data()
 {
     QTest::addColumn<int>("types");
     QTest::addColumn<QStringList>("kinds");
@@ -273,7 +273,7 @@ void TestTzorADOSQLGen::genSqlTypesSelectKinds_data()
     QTest::newRow("all three") << int(cgsInsert | cgsUpdate | cgsDelete) << QStringList{"UPDATE", "INSERT", "DELETE"};
 }
 
-void TestTzorADOSQLGen::genSqlTypesSelectKinds()
+void tst_TzorADOSQLGen::genSqlTypesSelectKinds()
 {
     QFETCH(int, types);
     QFETCH(QStringList, kinds);
@@ -295,7 +295,7 @@ void TestTzorADOSQLGen::genSqlTypesSelectKinds()
     QCOMPARE(produced, kinds);
 }
 
-void TestTzorADOSQLGen::customFieldListMapsFieldsToColumns()
+void tst_TzorADOSQLGen::customFieldListMapsFieldsToColumns()
 {
     TestShop shop;
     createItems(shop);
@@ -326,7 +326,7 @@ void TestTzorADOSQLGen::customFieldListMapsFieldsToColumns()
     QCOMPARE(listed(shop, "id || ':' || coalesce(name, '-')"), "8:- 9:c");
 }
 
-void TestTzorADOSQLGen::tableNameChangeClearsFieldList()
+void tst_TzorADOSQLGen::tableNameChangeClearsFieldList()
 {
     TzorADOSQLGen gen;
     gen.setTableName("xf");
@@ -337,7 +337,7 @@ void TestTzorADOSQLGen::tableNameChangeClearsFieldList()
     QVERIFY(gen.AffFieldList.isEmpty());
 }
 
-void TestTzorADOSQLGen::deletionsRepeatUntilReloaded()
+void tst_TzorADOSQLGen::deletionsRepeatUntilReloaded()
 {
     TestShop shop;
     createItems(shop);
@@ -357,7 +357,7 @@ void TestTzorADOSQLGen::deletionsRepeatUntilReloaded()
     QCOMPARE(gen.GenerateSQL().size(), 0);
 }
 
-void TestTzorADOSQLGen::deleteHandlerChainedAndRestored()
+void tst_TzorADOSQLGen::deleteHandlerChainedAndRestored()
 {
     TestShop shop;
     createItems(shop);
@@ -387,7 +387,7 @@ void TestTzorADOSQLGen::deleteHandlerChainedAndRestored()
     QCOMPARE(seen, (QList<qlonglong>{1, 2, 3}));
 }
 
-void TestTzorADOSQLGen::refusals_data()
+void tst_TzorADOSQLGen::refusals_data()
 {
     QTest::addColumn<QString>("setup");
     QTest::addColumn<QString>("message");
@@ -407,7 +407,7 @@ void TestTzorADOSQLGen::refusals_data()
                                            << "KeyField id 不在字段列表中";
 }
 
-void TestTzorADOSQLGen::refusals()
+void tst_TzorADOSQLGen::refusals()
 {
     QFETCH(QString, setup);
     QFETCH(QString, message);
@@ -446,7 +446,7 @@ void TestTzorADOSQLGen::refusals()
     QCOMPARE(gen.DataSet(), &rows);
 }
 
-void TestTzorADOSQLGen::executeStopsAtFirstFailure()
+void tst_TzorADOSQLGen::executeStopsAtFirstFailure()
 {
     TestShop shop;
     createItems(shop);
@@ -465,5 +465,5 @@ void TestTzorADOSQLGen::executeStopsAtFirstFailure()
     QCOMPARE(listed(shop, "name"), "a b");
 }
 
-QTEST_GUILESS_MAIN(TestTzorADOSQLGen)
+QTEST_GUILESS_MAIN(tst_TzorADOSQLGen)
 #include "tst_tzoradosqlgen.moc"

@@ -504,6 +504,7 @@ void tst_GoodsEditor::pricesSavedWithTheNewGoods()
     auto editor = s.newGoods();
     editor->showPrices();
     ExtraPriceModel &prices = editor->prices();
+    QAbstractItemModelTester pricesTester(&prices, QAbstractItemModelTester::FailureReportingMode::QtTest);
     int row = editor->addPriceRow(-1);
     QVERIFY(prices.setData(prices.index(row, ExtraPriceModel::Price), QStringLiteral("9.5")));
     QVERIFY(prices.setData(prices.index(row, ExtraPriceModel::Notes), QStringLiteral("批发")));
@@ -552,6 +553,7 @@ void tst_GoodsEditor::pricesEditedWithTheGoods()
     auto editor = s.editGoods(QStringLiteral("CP000001"));
     editor->showPrices();
     ExtraPriceModel &prices = editor->prices();
+    QAbstractItemModelTester pricesTester(&prices, QAbstractItemModelTester::FailureReportingMode::QtTest);
     QCOMPARE(prices.rowCount(), 2);
     prices.setData(prices.index(0, ExtraPriceModel::Price), QStringLiteral("1.25"));
     editor->deletePriceRow(1);
@@ -632,6 +634,7 @@ void tst_GoodsEditor::priceText()
     QFETCH(QString, typed);
     QFETCH(QString, shown);
     ExtraPriceModel prices;
+    QAbstractItemModelTester pricesTester(&prices, QAbstractItemModelTester::FailureReportingMode::QtTest);
     prices.startEmpty();
     prices.addRow();
     prices.setData(prices.index(0, ExtraPriceModel::Price), typed);

@@ -112,6 +112,7 @@ void tst_GoodsListModel::wholeListInCodeOrder()
     TestShop shop;
     insertMany(shop, 150);
     GoodsListModel list(*shop.dm);
+    QAbstractItemModelTester listTester(&list, QAbstractItemModelTester::FailureReportingMode::QtTest);
     list.refresh();
     QVERIFY(list.isPagedFromDatabase());
     QCOMPARE(list.rowCount(), 150);
@@ -139,6 +140,7 @@ void tst_GoodsListModel::rowsReadInAnyOrder()
     TestShop shop;
     insertMany(shop, 300);
     GoodsListModel list(*shop.dm);
+    QAbstractItemModelTester listTester(&list, QAbstractItemModelTester::FailureReportingMode::QtTest);
     list.refresh();
     for (int r : rows) {
         QCOMPARE(list.code(r), code(r + 1));
@@ -154,6 +156,7 @@ void tst_GoodsListModel::fewPagesStayInMemory()
     TestShop shop;
     insertMany(shop, 4000);
     GoodsListModel list(*shop.dm);
+    QAbstractItemModelTester listTester(&list, QAbstractItemModelTester::FailureReportingMode::QtTest);
     list.refresh();
     for (int r = 0; r < list.rowCount(); ++r)
         QCOMPARE(list.code(r), code(r + 1));
@@ -178,6 +181,7 @@ void tst_GoodsListModel::barcodeSearch()
     TestShop shop;
     insertMany(shop, 20);
     GoodsListModel list(*shop.dm);
+    QAbstractItemModelTester listTester(&list, QAbstractItemModelTester::FailureReportingMode::QtTest);
     list.refresh();
     list.setBarcode(barcode);
     QCOMPARE(codes(list), expected);
@@ -192,6 +196,7 @@ void tst_GoodsListModel::categoryFilterCoversTheSubtreeKeys()
     insertMany(shop, 10);
     insert(shop, Goods{code(11), QStringLiteral("本子"), {}, {}, QStringLiteral("T000003")});
     GoodsListModel list(*shop.dm);
+    QAbstractItemModelTester listTester(&list, QAbstractItemModelTester::FailureReportingMode::QtTest);
     list.refresh();
     // Keys compare as the code columns do, whatever their case.
     list.setCategoryFilter(QSet<QString>{QStringLiteral("t000002"), QStringLiteral("T000003")});
@@ -231,6 +236,7 @@ void tst_GoodsListModel::keywordFindsEveryTextColumn()
                  QStringLiteral("书写流畅"), QStringLiteral("打"), QStringLiteral("样品"),
                  QStringLiteral("不计库存产品")});
     GoodsListModel list(*shop.dm);
+    QAbstractItemModelTester listTester(&list, QAbstractItemModelTester::FailureReportingMode::QtTest);
     list.refresh();
     list.setKeywordFilter(keyword);
     QCOMPARE(list.filter(), GoodsListModel::Filter::Keyword);
@@ -261,6 +267,7 @@ void tst_GoodsListModel::keywordIsLiteralAndIgnoresCase()
     insert(shop, Goods{code(5), QStringLiteral("o'k")});
     insert(shop, Goods{code(6), QStringLiteral("a5b 50x")});
     GoodsListModel list(*shop.dm);
+    QAbstractItemModelTester listTester(&list, QAbstractItemModelTester::FailureReportingMode::QtTest);
     list.refresh();
     list.setKeywordFilter(keyword);
     QCOMPARE(codes(list), expected);
@@ -272,6 +279,7 @@ void tst_GoodsListModel::keywordNeverSpansTwoColumns()
     insert(shop, Goods{code(1), QStringLiteral("铅笔"), QStringLiteral("qb")});
     insert(shop, Goods{code(2), QStringLiteral("笔qb")});
     GoodsListModel list(*shop.dm);
+    QAbstractItemModelTester listTester(&list, QAbstractItemModelTester::FailureReportingMode::QtTest);
     list.refresh();
     list.setKeywordFilter(QStringLiteral("笔q"));
     QCOMPARE(codes(list), QStringList{code(2)});
@@ -282,6 +290,7 @@ void tst_GoodsListModel::keywordWithoutMatchKeepsAllRows()
     TestShop shop;
     insertMany(shop, 5);
     GoodsListModel list(*shop.dm);
+    QAbstractItemModelTester listTester(&list, QAbstractItemModelTester::FailureReportingMode::QtTest);
     list.refresh();
     list.setCategoryFilter(QSet<QString>{QStringLiteral("T000001")});
     QCOMPARE(list.rowCount(), 3);
@@ -296,6 +305,7 @@ void tst_GoodsListModel::emptyKeywordRemovesTheFilter()
     TestShop shop;
     insertMany(shop, 5);
     GoodsListModel list(*shop.dm);
+    QAbstractItemModelTester listTester(&list, QAbstractItemModelTester::FailureReportingMode::QtTest);
     list.refresh();
     list.setKeywordFilter(QStringLiteral("商品3"));
     QCOMPARE(list.rowCount(), 1);
@@ -309,6 +319,7 @@ void tst_GoodsListModel::filtersReplaceEachOther()
     TestShop shop;
     insertMany(shop, 6);
     GoodsListModel list(*shop.dm);
+    QAbstractItemModelTester listTester(&list, QAbstractItemModelTester::FailureReportingMode::QtTest);
     list.refresh();
     list.setCategoryFilter(QSet<QString>{QStringLiteral("T000002")});
     // The keyword looks at every goods, not only those of the category.
@@ -324,6 +335,7 @@ void tst_GoodsListModel::keywordKeepsTheBarcode()
     TestShop shop;
     insertMany(shop, 12);
     GoodsListModel list(*shop.dm);
+    QAbstractItemModelTester listTester(&list, QAbstractItemModelTester::FailureReportingMode::QtTest);
     list.refresh();
     list.setBarcode(QStringLiteral("6900011"));
     list.setKeywordFilter(QStringLiteral("商品1"));
@@ -341,6 +353,7 @@ void tst_GoodsListModel::keywordOnAnEmptyListDoesNothing()
     TestShop shop;
     insertMany(shop, 3);
     GoodsListModel list(*shop.dm);
+    QAbstractItemModelTester listTester(&list, QAbstractItemModelTester::FailureReportingMode::QtTest);
     list.refresh();
     list.setBarcode(QStringLiteral("nothing"));
     list.setKeywordFilter(QStringLiteral("商品"));
@@ -353,6 +366,7 @@ void tst_GoodsListModel::refreshReadsChangesAgain()
     TestShop shop;
     insertMany(shop, 3);
     GoodsListModel list(*shop.dm);
+    QAbstractItemModelTester listTester(&list, QAbstractItemModelTester::FailureReportingMode::QtTest);
     list.refresh();
     list.setKeywordFilter(QStringLiteral("商品2"));
     QCOMPARE(codes(list), QStringList{code(2)});
@@ -367,6 +381,7 @@ void tst_GoodsListModel::sortingKeepsTheFilter()
     TestShop shop;
     insertMany(shop, 6);
     GoodsListModel list(*shop.dm);
+    QAbstractItemModelTester listTester(&list, QAbstractItemModelTester::FailureReportingMode::QtTest);
     list.refresh();
     list.setCategoryFilter(QSet<QString>{QStringLiteral("T000001")});
     list.sort(GoodsListModel::Name, Qt::DescendingOrder);
@@ -389,6 +404,7 @@ void tst_GoodsListModel::rowOfCode()
     TestShop shop;
     insertMany(shop, 200);
     GoodsListModel list(*shop.dm);
+    QAbstractItemModelTester listTester(&list, QAbstractItemModelTester::FailureReportingMode::QtTest);
     list.refresh();
     if (filtered)
         list.setCategoryFilter(QSet<QString>{QStringLiteral("T000001"), QStringLiteral("T000002")});
@@ -409,6 +425,8 @@ void tst_GoodsListModel::goodsDeletedMeanwhileIsBlank()
     list.refresh();
     list.setCategoryFilter(QSet<QString>{QStringLiteral("T000001")});
     shop.exec(QStringLiteral("delete from spinfo where bianhao = 'CP000001'"));
+    // The tester reads every row: attached only now, so the page is read after the deletion.
+    QAbstractItemModelTester listTester(&list, QAbstractItemModelTester::FailureReportingMode::QtTest);
     QCOMPARE(list.rowCount(), 2);
     QVERIFY(list.value(0, GoodsListModel::Code).isNull());
     QCOMPARE(list.code(1), code(3));

@@ -331,6 +331,7 @@ void tst_TzorDBTreeMan::filterCoversEveryDepth()
     while (goodsRows->canFetchMore())
         goodsRows->fetchMore();
     CategoryFilterModel filter;
+    QAbstractItemModelTester filterTester(&filter, QAbstractItemModelTester::FailureReportingMode::QtTest);
     filter.setSourceModel(goodsRows.get());
     filter.setKeyColumn(1);
     filter.setFilterKeys(s.tree->filterKeys(key.isEmpty() ? s.tree->rootNode() : s.node(key)));
@@ -350,6 +351,7 @@ void tst_TzorDBTreeMan::filterMatchesQuotedKeysLiterally()
     for (const char *category : {"T'1", "T1", "T''1", "'T'1'"})
         goods.appendRow(new QStandardItem(QString::fromLatin1(category)));
     CategoryFilterModel filter;
+    QAbstractItemModelTester filterTester(&filter, QAbstractItemModelTester::FailureReportingMode::QtTest);
     filter.setSourceModel(&goods);
     filter.setFilterKeys(s.tree->filterKeys(s.node(QStringLiteral("T'1"))));
     QCOMPARE(filter.rowCount(), 1);

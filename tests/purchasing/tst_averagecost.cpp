@@ -70,7 +70,7 @@ QString averageText(const QVariant &v)
 
 }
 
-class TestAverageCost : public QObject
+class tst_AverageCost : public QObject
 {
     Q_OBJECT
 
@@ -83,7 +83,7 @@ private Q_SLOTS:
 
 // The average after deleting a mistaken line equals the average of the same
 // history entered without it.
-void TestAverageCost::deletedLineLeavesTheAverageOfTheOthers_data()
+void tst_AverageCost::deletedLineLeavesTheAverageOfTheOthers_data()
 {
     QTest::addColumn<QStringList>("steps");
     QTest::addColumn<QString>("withMistake");
@@ -118,7 +118,7 @@ void TestAverageCost::deletedLineLeavesTheAverageOfTheOthers_data()
                                        << "none";
 }
 
-void TestAverageCost::deletedLineLeavesTheAverageOfTheOthers()
+void tst_AverageCost::deletedLineLeavesTheAverageOfTheOthers()
 {
     QFETCH(QStringList, steps);
     QFETCH(QString, withMistake);
@@ -141,7 +141,7 @@ void TestAverageCost::deletedLineLeavesTheAverageOfTheOthers()
 
 // Lines on one date: purchases before sales, each table in row order; the
 // stock before the first movement is what the movements do not explain.
-void TestAverageCost::replayFollowsTheStoredMovements()
+void tst_AverageCost::replayFollowsTheStoredMovements()
 {
     TestShop shop;
     shop.addGoods(kGoods, QStringLiteral("铅笔"), 3);
@@ -171,7 +171,7 @@ void TestAverageCost::replayFollowsTheStoredMovements()
 }
 
 // The deletion, the stock and the new average are one transaction.
-void TestAverageCost::failedRecomputeKeepsTheLine()
+void tst_AverageCost::failedRecomputeKeepsTheLine()
 {
     HistoryShop shop;
     const qint64 line = shop.play({"buy 2008-03-01 10 1.50", "buy! 2008-03-02 10 150"}, true);
@@ -188,5 +188,5 @@ void TestAverageCost::failedRecomputeKeepsTheLine()
     QCOMPARE(shop.dm->transactionDepth(), 0);
 }
 
-QTEST_GUILESS_MAIN(TestAverageCost)
+QTEST_GUILESS_MAIN(tst_AverageCost)
 #include "tst_averagecost.moc"

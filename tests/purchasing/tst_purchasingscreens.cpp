@@ -87,7 +87,7 @@ QLineEdit *typeQuantity(Tjinhuo_frm &screen, int line, const QString &text)
 
 }
 
-class TestPurchasingScreens : public QObject
+class tst_PurchasingScreens : public QObject
 {
     Q_OBJECT
 
@@ -104,7 +104,7 @@ private Q_SLOTS:
     void returnFailureKeepsScreen();
 };
 
-void TestPurchasingScreens::stockInByBarcode()
+void tst_PurchasingScreens::stockInByBarcode()
 {
     Shop shop;
     Tjinhuo_frm screen(*shop.dm);
@@ -139,7 +139,7 @@ void TestPurchasingScreens::stockInByBarcode()
     screenshot(screen, "jinhuo");
 }
 
-void TestPurchasingScreens::stockInKeysAndChooser()
+void tst_PurchasingScreens::stockInKeysAndChooser()
 {
     Shop shop;
     Tjinhuo_frm screen(*shop.dm);
@@ -174,7 +174,7 @@ void TestPurchasingScreens::stockInKeysAndChooser()
     QCOMPARE(shop.dialogs.texts_shown(), QStringList{"产品编号："});
 }
 
-void TestPurchasingScreens::stockInZeroQuantityKeepsLineInEdit()
+void tst_PurchasingScreens::stockInZeroQuantityKeepsLineInEdit()
 {
     Shop shop;
     Tjinhuo_frm screen(*shop.dm);
@@ -199,7 +199,7 @@ void TestPurchasingScreens::stockInZeroQuantityKeepsLineInEdit()
     QCOMPARE(shop.dialogs.texts_shown().size(), 2);
 }
 
-void TestPurchasingScreens::stockInRefusedCellStopsTheSave_data()
+void tst_PurchasingScreens::stockInRefusedCellStopsTheSave_data()
 {
     QTest::addColumn<int>("column");
     QTest::addColumn<QString>("text");
@@ -216,7 +216,7 @@ void TestPurchasingScreens::stockInRefusedCellStopsTheSave_data()
 
 // "确定" while a cell holds what it refuses: the refusal is told once, nothing
 // is written, and the screen stays with the bad cell open for editing.
-void TestPurchasingScreens::stockInRefusedCellStopsTheSave()
+void tst_PurchasingScreens::stockInRefusedCellStopsTheSave()
 {
     QFETCH(int, column);
     QFETCH(QString, text);
@@ -255,7 +255,7 @@ void TestPurchasingScreens::stockInRefusedCellStopsTheSave()
              column == StockInDocument::QuantityColumn ? "3.0@12.0" : "1.0@3.0");
 }
 
-void TestPurchasingScreens::stockInFailureKeepsScreenAndLines()
+void tst_PurchasingScreens::stockInFailureKeepsScreenAndLines()
 {
     Shop shop;
     shop.exec("create trigger third_fails before update of kucun on spinfo when new.bianhao = 'CP000003'"
@@ -274,7 +274,7 @@ void TestPurchasingScreens::stockInFailureKeepsScreenAndLines()
     QCOMPARE(shop.stock("CP000002"), 4.0);
 }
 
-void TestPurchasingScreens::stockInSaveCloses()
+void tst_PurchasingScreens::stockInSaveCloses()
 {
     Shop shop;
     Tjinhuo_frm screen(*shop.dm);
@@ -291,7 +291,7 @@ void TestPurchasingScreens::stockInSaveCloses()
     QCOMPARE(shop.stock("CP000002"), 7.0);
 }
 
-void TestPurchasingScreens::returnOpenedAndCancelledLeavesNothing()
+void tst_PurchasingScreens::returnOpenedAndCancelledLeavesNothing()
 {
     Shop shop;
     {
@@ -317,7 +317,7 @@ void TestPurchasingScreens::returnOpenedAndCancelledLeavesNothing()
     QCOMPARE(shop.dialogs.shown, QStringList());
 }
 
-void TestPurchasingScreens::returnByBarcode()
+void tst_PurchasingScreens::returnByBarcode()
 {
     Shop shop;
     Ttuihuo_frm screen(*shop.dm);
@@ -353,7 +353,7 @@ void TestPurchasingScreens::returnByBarcode()
     QCOMPARE(shop.stock("CP000001"), 7.0);
 }
 
-void TestPurchasingScreens::returnFailureKeepsScreen()
+void tst_PurchasingScreens::returnFailureKeepsScreen()
 {
     Shop shop;
     Ttuihuo_frm screen(*shop.dm);
@@ -379,5 +379,5 @@ void TestPurchasingScreens::returnFailureKeepsScreen()
     QCOMPARE(shop.stock("CP000002"), 4.0);
 }
 
-QTEST_MAIN(TestPurchasingScreens)
+QTEST_MAIN(tst_PurchasingScreens)
 #include "tst_purchasingscreens.moc"

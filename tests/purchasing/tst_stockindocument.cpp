@@ -43,7 +43,7 @@ void addLines(StockInDocument &doc, const QList<std::tuple<QString, QString, QSt
 
 }
 
-class TestStockInDocument : public QObject
+class tst_StockInDocument : public QObject
 {
     Q_OBJECT
 
@@ -71,7 +71,7 @@ private Q_SLOTS:
     void totalsAndGrid();
 };
 
-void TestStockInDocument::averageCostAndStock_data()
+void tst_StockInDocument::averageCostAndStock_data()
 {
     QTest::addColumn<QVariant>("average");
     QTest::addColumn<double>("stock");
@@ -99,7 +99,7 @@ void TestStockInDocument::averageCostAndStock_data()
                                                             << "12.35" << 3.0;
 }
 
-void TestStockInDocument::averageCostAndStock()
+void tst_StockInDocument::averageCostAndStock()
 {
     QFETCH(QVariant, average);
     QFETCH(double, stock);
@@ -113,6 +113,7 @@ void TestStockInDocument::averageCostAndStock()
     shop.exec("update spinfo set AvgPrice = :a", {{"a", average}});
     shop.addGoods("CP000002", "橡皮", 5, 2.0);
     StockInDocument doc(*shop.dm, shop.dialogs);
+    QAbstractItemModelTester docTester(&doc, QAbstractItemModelTester::FailureReportingMode::QtTest);
     addLines(doc, {{"CP000001", quantity, price}, {"CP000002", "1", "2"}});
     QVERIFY(doc.save(kToday));
     QCOMPARE(shop.avg("CP000001"), money(newAverage.toUtf8()));
@@ -127,12 +128,13 @@ void TestStockInDocument::averageCostAndStock()
     QCOMPARE(shop.dialogs.shown, QStringList());
 }
 
-void TestStockInDocument::savedRows()
+void tst_StockInDocument::savedRows()
 {
     Shop shop;
     shop.addGoods("CP'01", "“引号”笔");
     shop.addGoods("CP000002", "本子");
     StockInDocument doc(*shop.dm, shop.dialogs);
+    QAbstractItemModelTester docTester(&doc, QAbstractItemModelTester::FailureReportingMode::QtTest);
     addLines(doc, {{"CP'01", "3", "1.5"}, {"CP000002", "12", "0.25"}});
     const QDate picked(2008, 3, 1);
     QVERIFY(doc.save(picked));
@@ -152,7 +154,7 @@ void TestStockInDocument::savedRows()
                           "GSJH080315000001|CP000002|12|0.25|2008-03-01|进货|NULL|NULL|NULL|NULL"}));
 }
 
-void TestStockInDocument::documentNumber_data()
+void tst_StockInDocument::documentNumber_data()
 {
     QTest::addColumn<QStringList>("stored");
     QTest::addColumn<QString>("expected");
@@ -161,7 +163,7 @@ void TestStockInDocument::documentNumber_data()
     QTest::newRow("returns count apart") << QStringList{"GSTH080315000005", "GSJH080315000001"} << "GSJH080315000002";
 }
 
-void TestStockInDocument::documentNumber()
+void tst_StockInDocument::documentNumber()
 {
     QFETCH(QStringList, stored);
     QFETCH(QString, expected);
@@ -170,6 +172,7 @@ void TestStockInDocument::documentNumber()
     for (const QString &n : stored)
         shop.exec("insert into inout (liushuihao, cpbh, shuliang) values (:n, 'CP000001', 1)", {{"n", n}});
     StockInDocument doc(*shop.dm, shop.dialogs);
+    QAbstractItemModelTester docTester(&doc, QAbstractItemModelTester::FailureReportingMode::QtTest);
     QCOMPARE(doc.previewNumber(), expected);
     addLines(doc, {{"CP000001", "1", "1"}});
     QVERIFY(doc.save(kToday));
@@ -177,11 +180,12 @@ void TestStockInDocument::documentNumber()
     QCOMPARE(shop.count("inout", "liushuihao = :n", {{"n", expected}}), 1);
 }
 
-void TestStockInDocument::sameGoodsKeepsOneLine()
+void tst_StockInDocument::sameGoodsKeepsOneLine()
 {
     Shop shop;
     shop.addGoods("CP000001", "铅笔", 0, 0, "6901");
     StockInDocument doc(*shop.dm, shop.dialogs);
+    QAbstractItemModelTester docTester(&doc, QAbstractItemModelTester::FailureReportingMode::QtTest);
     const int line = doc.addByBarcode("6901");
     QCOMPARE(line, 0);
     QVERIFY(doc.setQuantity(line, "7"));
@@ -191,7 +195,7 @@ void TestStockInDocument::sameGoodsKeepsOneLine()
     QCOMPARE(doc.quantity(0), 7);
 }
 
-void TestStockInDocument::barcodeAndChooserPaths()
+void tst_StockInDocument::barcodeAndChooserPaths()
 {
     Shop shop;
     shop.addGoods("CP000001", "铅笔", 0, 0, "6901");
@@ -199,6 +203,7 @@ void TestStockInDocument::barcodeAndChooserPaths()
     shop.exec("update spinfo set cptype = '不计库存产品' where bianhao = 'CP000002'");
     shop.addGoods("CP000003", "无条码");
     StockInDocument doc(*shop.dm, shop.dialogs);
+    QAbstractItemModelTester docTester(&doc, QAbstractItemModelTester::FailureReportingMode::QtTest);
     QCOMPARE(doc.addByBarcode("0000"), StockInDocument::NoSuchGoods);
     // An empty field would find goods without a barcode.
     QCOMPARE(doc.addByBarcode("  "), StockInDocument::NoSuchGoods);
@@ -216,11 +221,12 @@ void TestStockInDocument::barcodeAndChooserPaths()
     QCOMPARE(doc.price(0), Money());
 }
 
-void TestStockInDocument::typedCodeWhenNoChooser()
+void tst_StockInDocument::typedCodeWhenNoChooser()
 {
     Shop shop;
     shop.addGoods("CP000001", "铅笔");
     StockInDocument doc(*shop.dm, shop.dialogs);
+    QAbstractItemModelTester docTester(&doc, QAbstractItemModelTester::FailureReportingMode::QtTest);
     shop.dialogs.texts.enqueue(QString(" CP000001 "));
     QCOMPARE(doc.addGoodsByTypedCode(), 0);
     QCOMPARE(doc.addGoodsByTypedCode(), StockInDocument::NotAdded);   // cancelled
@@ -228,7 +234,7 @@ void TestStockInDocument::typedCodeWhenNoChooser()
     QCOMPARE(shop.dialogs.texts_shown(), (QStringList{"产品编号：", "产品编号："}));
 }
 
-void TestStockInDocument::quantityAndPriceEntry_data()
+void tst_StockInDocument::quantityAndPriceEntry_data()
 {
     QTest::addColumn<QString>("quantity");
     QTest::addColumn<QString>("price");
@@ -278,7 +284,7 @@ void TestStockInDocument::quantityAndPriceEntry_data()
                                         << "999999999999" << false << "数值太大，不能超过 99,999,999.9999。";
 }
 
-void TestStockInDocument::quantityAndPriceEntry()
+void tst_StockInDocument::quantityAndPriceEntry()
 {
     QFETCH(QString, quantity);
     QFETCH(QString, price);
@@ -287,6 +293,7 @@ void TestStockInDocument::quantityAndPriceEntry()
     Shop shop;
     shop.addGoods("CP000001", "铅笔");
     StockInDocument doc(*shop.dm, shop.dialogs);
+    QAbstractItemModelTester docTester(&doc, QAbstractItemModelTester::FailureReportingMode::QtTest);
     QCOMPARE(doc.addGoods("CP000001"), 0);
     const bool quantityTaken = doc.setQuantity(0, quantity);
     const bool ok = quantityTaken && doc.setPrice(0, price);
@@ -302,7 +309,7 @@ void TestStockInDocument::quantityAndPriceEntry()
 
 // Emptying a cell, or leaving "-", "+" or a price ".", is refused when the
 // cell is left; the save that follows must not write the line's previous value.
-void TestStockInDocument::refusedEntryStopsTheSave_data()
+void tst_StockInDocument::refusedEntryStopsTheSave_data()
 {
     QTest::addColumn<int>("column");
     QTest::addColumn<QString>("text");
@@ -313,7 +320,7 @@ void TestStockInDocument::refusedEntryStopsTheSave_data()
     QTest::newRow("absurd price") << int(StockInDocument::PriceColumn) << "123456789";
 }
 
-void TestStockInDocument::refusedEntryStopsTheSave()
+void tst_StockInDocument::refusedEntryStopsTheSave()
 {
     QFETCH(int, column);
     QFETCH(QString, text);
@@ -321,6 +328,7 @@ void TestStockInDocument::refusedEntryStopsTheSave()
     shop.addGoods("CP000001", "铅笔", 2, 5.0);
     shop.addGoods("CP000002", "本子", 2, 5.0);
     StockInDocument doc(*shop.dm, shop.dialogs);
+    QAbstractItemModelTester docTester(&doc, QAbstractItemModelTester::FailureReportingMode::QtTest);
     addLines(doc, {{"CP000001", "4", "1"}, {"CP000002", "3", "2"}});
     QVERIFY(!doc.setData(doc.index(1, column), text));
     QCOMPARE(shop.dialogs.shown.size(), 1);
@@ -345,12 +353,13 @@ void TestStockInDocument::refusedEntryStopsTheSave()
     QCOMPARE(shop.count("inout"), 2);
 }
 
-void TestStockInDocument::refusedEntryFollowsItsLine()
+void tst_StockInDocument::refusedEntryFollowsItsLine()
 {
     Shop shop;
     for (int i = 1; i <= 3; ++i)
         shop.addGoods(QString("CP00000%1").arg(i), QString("货品%1").arg(i));
     StockInDocument doc(*shop.dm, shop.dialogs);
+    QAbstractItemModelTester docTester(&doc, QAbstractItemModelTester::FailureReportingMode::QtTest);
     addLines(doc, {{"CP000001", "1", "1"}, {"CP000002", "1", "1"}, {"CP000003", "1", "1"}});
     QVERIFY(!doc.setPrice(2, "."));
     QVERIFY(!doc.setQuantity(0, ""));
@@ -367,10 +376,11 @@ void TestStockInDocument::refusedEntryFollowsItsLine()
     QCOMPARE(shop.count("inout"), 1);
 }
 
-void TestStockInDocument::totalBeyondTheRange()
+void tst_StockInDocument::totalBeyondTheRange()
 {
     Shop shop;
     StockInDocument doc(*shop.dm, shop.dialogs);
+    QAbstractItemModelTester docTester(&doc, QAbstractItemModelTester::FailureReportingMode::QtTest);
     for (int i = 1; i <= 10; ++i) {
         const QString code = QString("CP%1").arg(i, 6, 10, QLatin1Char('0'));
         shop.addGoods(code, code);
@@ -385,12 +395,13 @@ void TestStockInDocument::totalBeyondTheRange()
     QCOMPARE(shop.dialogs.shown, QStringList());
 }
 
-void TestStockInDocument::zeroQuantityStopsSave()
+void tst_StockInDocument::zeroQuantityStopsSave()
 {
     Shop shop;
     shop.addGoods("CP000001", "铅笔", 2);
     shop.addGoods("CP000002", "本子", 2);
     StockInDocument doc(*shop.dm, shop.dialogs);
+    QAbstractItemModelTester docTester(&doc, QAbstractItemModelTester::FailureReportingMode::QtTest);
     addLines(doc, {{"CP000001", "4", "1"}, {"CP000002", "0", "1"}});
     QVERIFY(!doc.postLine(1));
     QVERIFY(doc.postLine(0));
@@ -404,7 +415,7 @@ void TestStockInDocument::zeroQuantityStopsSave()
     QCOMPARE(shop.stock("CP000002"), 1.0);
 }
 
-void TestStockInDocument::failureOnThirdLineWritesNothing()
+void tst_StockInDocument::failureOnThirdLineWritesNothing()
 {
     Shop shop;
     for (int i = 1; i <= 4; ++i)
@@ -412,6 +423,7 @@ void TestStockInDocument::failureOnThirdLineWritesNothing()
     shop.exec("create trigger third_fails before update of kucun on spinfo when new.bianhao = 'CP000003'"
               " begin select raise(abort, '库存被锁定'); end");
     StockInDocument doc(*shop.dm, shop.dialogs);
+    QAbstractItemModelTester docTester(&doc, QAbstractItemModelTester::FailureReportingMode::QtTest);
     addLines(doc, {{"CP000001", "1", "6"}, {"CP000002", "2", "7"}, {"CP000003", "3", "8"}, {"CP000004", "4", "9"}});
     QVERIFY(!doc.save(kToday));
     QCOMPARE(shop.dialogs.texts_shown(), QStringList{"发生错误: 库存被锁定"});
@@ -432,7 +444,7 @@ void TestStockInDocument::failureOnThirdLineWritesNothing()
     QCOMPARE(shop.stock("CP000004"), 14.0);
 }
 
-void TestStockInDocument::zeroDenominatorReportedBeforeWriting()
+void tst_StockInDocument::zeroDenominatorReportedBeforeWriting()
 {
     Shop shop;
     shop.addGoods("CP000001", "铅笔", 10, 5.0);
@@ -440,6 +452,7 @@ void TestStockInDocument::zeroDenominatorReportedBeforeWriting()
     // A write of any kind before the check would trip this.
     shop.exec("create trigger no_writes before insert on inout begin select raise(abort, 'written'); end");
     StockInDocument doc(*shop.dm, shop.dialogs);
+    QAbstractItemModelTester docTester(&doc, QAbstractItemModelTester::FailureReportingMode::QtTest);
     addLines(doc, {{"CP000001", "2", "6"}, {"CP000002", "-5", "4"}});
     QVERIFY(!doc.save(kToday));
     QCOMPARE(shop.dialogs.texts_shown(),
@@ -448,12 +461,13 @@ void TestStockInDocument::zeroDenominatorReportedBeforeWriting()
     QCOMPARE(shop.avg("CP000001"), money("5"));
 }
 
-void TestStockInDocument::goodsDeletedMeanwhile()
+void tst_StockInDocument::goodsDeletedMeanwhile()
 {
     Shop shop;
     shop.addGoods("CP000001", "铅笔", 10, 5.0);
     shop.addGoods("CP000002", "本子", 5, 4.0);
     StockInDocument doc(*shop.dm, shop.dialogs);
+    QAbstractItemModelTester docTester(&doc, QAbstractItemModelTester::FailureReportingMode::QtTest);
     addLines(doc, {{"CP000001", "2", "6"}, {"CP000002", "1", "4"}});
     shop.exec("delete from spinfo where bianhao = 'CP000002'");
     QVERIFY(!doc.save(kToday));
@@ -462,20 +476,22 @@ void TestStockInDocument::goodsDeletedMeanwhile()
     QCOMPARE(shop.stock("CP000001"), 10.0);
 }
 
-void TestStockInDocument::emptyDocumentSavesNothing()
+void tst_StockInDocument::emptyDocumentSavesNothing()
 {
     Shop shop;
     StockInDocument doc(*shop.dm, shop.dialogs);
+    QAbstractItemModelTester docTester(&doc, QAbstractItemModelTester::FailureReportingMode::QtTest);
     QVERIFY(doc.save(kToday));
     QCOMPARE(shop.count("inout"), 0);
     QCOMPARE(shop.dialogs.shown, QStringList());
 }
 
-void TestStockInDocument::savedDocumentIsClosed()
+void tst_StockInDocument::savedDocumentIsClosed()
 {
     Shop shop;
     shop.addGoods("CP000001", "铅笔", 0, 0, "6901");
     StockInDocument doc(*shop.dm, shop.dialogs);
+    QAbstractItemModelTester docTester(&doc, QAbstractItemModelTester::FailureReportingMode::QtTest);
     addLines(doc, {{"CP000001", "2", "1"}});
     QVERIFY(doc.save(kToday));
     QVERIFY(doc.save(kToday));
@@ -484,13 +500,14 @@ void TestStockInDocument::savedDocumentIsClosed()
     QCOMPARE(shop.stock("CP000001"), 2.0);
 }
 
-void TestStockInDocument::totalsAndGrid()
+void tst_StockInDocument::totalsAndGrid()
 {
     Shop shop;
     shop.addGoods("CP000001", "铅笔");
     shop.addGoods("CP000002", "本子");
     shop.addGoods("CP000003", "文件夹");
     StockInDocument doc(*shop.dm, shop.dialogs);
+    QAbstractItemModelTester docTester(&doc, QAbstractItemModelTester::FailureReportingMode::QtTest);
     QSignalSpy changed(&doc, &StockInDocument::linesChanged);
     addLines(doc, {{"CP000001", "3", "1.10"}, {"CP000002", "2", "0.35"}, {"CP000003", "1000", "12.5"}});
     QCOMPARE(doc.totalQuantity(), 1005);
@@ -506,5 +523,5 @@ void TestStockInDocument::totalsAndGrid()
     QVERIFY(changed.count() >= 8);
 }
 
-QTEST_GUILESS_MAIN(TestStockInDocument)
+QTEST_GUILESS_MAIN(tst_StockInDocument)
 #include "tst_stockindocument.moc"

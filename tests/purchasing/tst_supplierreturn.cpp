@@ -39,7 +39,7 @@ struct Shop : TestShop
 
 }
 
-class TestSupplierReturn : public QObject
+class tst_SupplierReturn : public QObject
 {
     Q_OBJECT
 
@@ -56,7 +56,7 @@ private Q_SLOTS:
     void failedSaveWritesNothing();
 };
 
-void TestSupplierReturn::cancelledReturnLeavesNoRow()
+void tst_SupplierReturn::cancelledReturnLeavesNoRow()
 {
     Shop shop;
     {
@@ -78,7 +78,7 @@ void TestSupplierReturn::cancelledReturnLeavesNoRow()
     QCOMPARE(shop.dialogs.shown, QStringList());
 }
 
-void TestSupplierReturn::savedReturnCompletesItsRow()
+void tst_SupplierReturn::savedReturnCompletesItsRow()
 {
     Shop shop;
     {
@@ -99,7 +99,7 @@ void TestSupplierReturn::savedReturnCompletesItsRow()
     QCOMPARE(shop.dialogs.texts_shown(), QStringList{"本次退货成功！"});
 }
 
-void TestSupplierReturn::numbersPerDayApartFromPurchases()
+void tst_SupplierReturn::numbersPerDayApartFromPurchases()
 {
     Shop shop;
     shop.exec("insert into inout (liushuihao, cpbh, shuliang) values ('GSTH080314000009', 'CP000001', 1)");
@@ -122,7 +122,7 @@ void TestSupplierReturn::numbersPerDayApartFromPurchases()
     QCOMPARE(second.number(), "GSTH080315000004");
 }
 
-void TestSupplierReturn::stockLoweredFromItsCurrentLevel()
+void tst_SupplierReturn::stockLoweredFromItsCurrentLevel()
 {
     Shop shop;
     SupplierReturn ret(*shop.dm, shop.dialogs);
@@ -139,7 +139,7 @@ void TestSupplierReturn::stockLoweredFromItsCurrentLevel()
     QCOMPARE(shop.stock(), 12.0);
 }
 
-void TestSupplierReturn::returnBeyondStockGoesNegative()
+void tst_SupplierReturn::returnBeyondStockGoesNegative()
 {
     Shop shop;
     SupplierReturn ret(*shop.dm, shop.dialogs);
@@ -149,7 +149,7 @@ void TestSupplierReturn::returnBeyondStockGoesNegative()
     QCOMPARE(shop.stock(), -2.5);
 }
 
-void TestSupplierReturn::quantityAndPriceChecks_data()
+void tst_SupplierReturn::quantityAndPriceChecks_data()
 {
     QTest::addColumn<bool>("chooseGoods");
     QTest::addColumn<QString>("quantity");
@@ -196,7 +196,7 @@ void TestSupplierReturn::quantityAndPriceChecks_data()
                                         << "数值太大，不能超过 99,999,999.9999。";
 }
 
-void TestSupplierReturn::quantityAndPriceChecks()
+void tst_SupplierReturn::quantityAndPriceChecks()
 {
     QFETCH(bool, chooseGoods);
     QFETCH(QString, quantity);
@@ -214,7 +214,7 @@ void TestSupplierReturn::quantityAndPriceChecks()
     QCOMPARE(shop.stock(), 10.0);
 }
 
-void TestSupplierReturn::choosingGoods()
+void tst_SupplierReturn::choosingGoods()
 {
     Shop shop;
     SupplierReturn ret(*shop.dm, shop.dialogs);
@@ -239,7 +239,7 @@ void TestSupplierReturn::choosingGoods()
     QCOMPARE(ret.stockText(), "10");
 }
 
-void TestSupplierReturn::lostReservationTakesNextNumber()
+void tst_SupplierReturn::lostReservationTakesNextNumber()
 {
     Shop shop;
     SupplierReturn ret(*shop.dm, shop.dialogs);
@@ -256,7 +256,7 @@ void TestSupplierReturn::lostReservationTakesNextNumber()
     QCOMPARE(shop.stock(), 8.0);
 }
 
-void TestSupplierReturn::failedSaveWritesNothing()
+void tst_SupplierReturn::failedSaveWritesNothing()
 {
     Shop shop;
     SupplierReturn ret(*shop.dm, shop.dialogs);
@@ -270,5 +270,5 @@ void TestSupplierReturn::failedSaveWritesNothing()
     QCOMPARE(shop.count("inout"), 0);
 }
 
-QTEST_GUILESS_MAIN(TestSupplierReturn)
+QTEST_GUILESS_MAIN(tst_SupplierReturn)
 #include "tst_supplierreturn.moc"

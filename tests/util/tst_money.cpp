@@ -5,7 +5,7 @@
 #include <functional>
 #include <limits>
 
-class TestMoney : public QObject
+class tst_Money : public QObject
 {
     Q_OBJECT
 
@@ -24,7 +24,7 @@ private Q_SLOTS:
     void extremesReadAndShowWithoutWrapping();
 };
 
-void TestMoney::parse_data()
+void tst_Money::parse_data()
 {
     QTest::addColumn<QString>("text");
     QTest::addColumn<bool>("ok");
@@ -42,7 +42,7 @@ void TestMoney::parse_data()
     QTest::newRow("full-width digits") << "１２" << false << 0LL;
 }
 
-void TestMoney::parse()
+void tst_Money::parse()
 {
     QFETCH(QString, text);
     QFETCH(bool, ok);
@@ -53,7 +53,7 @@ void TestMoney::parse()
         QCOMPARE(m.units(), units);
 }
 
-void TestMoney::display_data()
+void tst_Money::display_data()
 {
     QTest::addColumn<double>("value");
     QTest::addColumn<QString>("plain");
@@ -70,7 +70,7 @@ void TestMoney::display_data()
                                    << "-0.01";
 }
 
-void TestMoney::display()
+void tst_Money::display()
 {
     QFETCH(double, value);
     QFETCH(QString, plain);
@@ -81,7 +81,7 @@ void TestMoney::display()
     QCOMPARE(m.toDisplay(true), (value < 0 ? "-￥" + grouped.mid(1) : "￥" + grouped));
 }
 
-void TestMoney::arithmeticIsExact()
+void tst_Money::arithmeticIsExact()
 {
     Money total;
     for (int i = 0; i < 10; ++i)
@@ -93,7 +93,7 @@ void TestMoney::arithmeticIsExact()
     QCOMPARE(Money::fromDouble(-3).abs(), Money::fromDouble(3));
 }
 
-void TestMoney::parseTyped_data()
+void tst_Money::parseTyped_data()
 {
     QTest::addColumn<QString>("text");
     QTest::addColumn<bool>("sign");
@@ -132,7 +132,7 @@ void TestMoney::parseTyped_data()
     QTest::newRow("twenty digits") << "12345678901234567890" << false << int(S::TooLarge) << 0LL;
 }
 
-void TestMoney::parseTyped()
+void tst_Money::parseTyped()
 {
     QFETCH(QString, text);
     QFETCH(bool, sign);
@@ -145,7 +145,7 @@ void TestMoney::parseTyped()
         QCOMPARE(typed.value.units(), units);
 }
 
-void TestMoney::refusalTexts()
+void tst_Money::refusalTexts()
 {
     const QString field = QStringLiteral("进价必须是数字，请重新输入。");
     QCOMPARE(Money::parseTyped("1,5").refusal(field), field);
@@ -162,7 +162,7 @@ void TestMoney::refusalTexts()
              QStringLiteral("数值太大，不能超过 1,000,000。"));
 }
 
-void TestMoney::overflowIsReportedNotWrapped_data()
+void tst_Money::overflowIsReportedNotWrapped_data()
 {
     QTest::addColumn<qlonglong>("a");
     QTest::addColumn<qlonglong>("b");
@@ -180,7 +180,7 @@ void TestMoney::overflowIsReportedNotWrapped_data()
     QTest::newRow("fractional factor") << max / 2 << 3LL << "*1.5";
 }
 
-void TestMoney::overflowIsReportedNotWrapped()
+void tst_Money::overflowIsReportedNotWrapped()
 {
     QFETCH(qlonglong, a);
     QFETCH(qlonglong, b);
@@ -212,7 +212,7 @@ void TestMoney::overflowIsReportedNotWrapped()
         QVERIFY_THROWS_EXCEPTION(MoneyOverflow, sum += y);
 }
 
-void TestMoney::boundedLinesCannotOverflow()
+void tst_Money::boundedLinesCannotOverflow()
 {
     // The largest price times the largest quantity, exact, and nine of them.
     const Money price = Money::fromUnits(Money::MaxAmountUnits);
@@ -229,7 +229,7 @@ void TestMoney::boundedLinesCannotOverflow()
     QCOMPARE(Money::fromDouble(-1.99) * 3.0, Money::fromDouble(-5.97));
 }
 
-void TestMoney::extremesReadAndShowWithoutWrapping()
+void tst_Money::extremesReadAndShowWithoutWrapping()
 {
     const Money top = Money::fromDouble(1e300);
     const Money bottom = Money::fromDouble(-1e300);
@@ -243,5 +243,5 @@ void TestMoney::extremesReadAndShowWithoutWrapping()
     QVERIFY(!top.toDisplay().startsWith(QLatin1Char('-')));
 }
 
-QTEST_GUILESS_MAIN(TestMoney)
+QTEST_GUILESS_MAIN(tst_Money)
 #include "tst_money.moc"

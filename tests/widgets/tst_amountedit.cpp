@@ -4,7 +4,7 @@
 #include <QClipboard>
 #include <QtTest>
 
-class TestAmountEdit : public QObject
+class tst_AmountEdit : public QObject
 {
     Q_OBJECT
 
@@ -37,7 +37,7 @@ void addRuleColumns()
 }
 
 // Keys that cannot belong to the number do nothing.
-void TestAmountEdit::typing_data()
+void tst_AmountEdit::typing_data()
 {
     addRuleColumns();
     QTest::newRow("digits and a point") << "price"
@@ -78,7 +78,7 @@ void TestAmountEdit::typing_data()
                                                          << "+";
 }
 
-void TestAmountEdit::typing()
+void tst_AmountEdit::typing()
 {
     QFETCH(QString, rule);
     QFETCH(QString, before);
@@ -92,7 +92,7 @@ void TestAmountEdit::typing()
 
 // A paste is cleaned of blanks, currency signs and well placed thousands
 // separators; one that would change into another number is refused whole.
-void TestAmountEdit::pasting_data()
+void tst_AmountEdit::pasting_data()
 {
     addRuleColumns();
     QTest::newRow("grouped amount") << "price"
@@ -133,7 +133,7 @@ void TestAmountEdit::pasting_data()
                                           << "-1000";
 }
 
-void TestAmountEdit::pasting()
+void tst_AmountEdit::pasting()
 {
     QFETCH(QString, rule);
     QFETCH(QString, before);
@@ -148,5 +148,5 @@ void TestAmountEdit::pasting()
     QVERIFY(edit.hasAcceptableInput());
 }
 
-QTEST_MAIN(TestAmountEdit)
+QTEST_MAIN(tst_AmountEdit)
 #include "tst_amountedit.moc"

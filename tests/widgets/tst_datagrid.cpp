@@ -54,7 +54,7 @@ QStringList column(const DataGrid &grid, int c)
 
 }
 
-class TestDataGrid : public QObject
+class tst_DataGrid : public QObject
 {
     Q_OBJECT
 
@@ -72,7 +72,7 @@ private Q_SLOTS:
     void tabLeavesTheListArrowsMoveInIt();
 };
 
-void TestDataGrid::columnsAsListedWithHiddenOnesHidden()
+void tst_DataGrid::columnsAsListedWithHiddenOnesHidden()
 {
     DataGrid grid;
     grid.setColumns(returnColumns());
@@ -88,7 +88,7 @@ void TestDataGrid::columnsAsListedWithHiddenOnesHidden()
     QVERIFY(grid.view()->isColumnHidden(2));
 }
 
-void TestDataGrid::footerRowShowsSignedTotals()
+void tst_DataGrid::footerRowShowsSignedTotals()
 {
     DataGrid grid;
     grid.setColumns(returnColumns());
@@ -105,7 +105,7 @@ void TestDataGrid::footerRowShowsSignedTotals()
     QTRY_VERIFY(grid.header()->sectionSize(4) >= grid.fontMetrics().horizontalAdvance("￥32.50"));
 }
 
-void TestDataGrid::titlesAreWholeAndTwoLevelTitlesStack()
+void tst_DataGrid::titlesAreWholeAndTwoLevelTitlesStack()
 {
     QStandardItemModel rows(1, 3);
     rows.setHorizontalHeaderLabels({"产品名称", "实际进货数量", "退货数量"});
@@ -115,7 +115,7 @@ void TestDataGrid::titlesAreWholeAndTwoLevelTitlesStack()
     grid.resize(600, 300);
     grid.show();
     QVERIFY(QTest::qWaitForWindowExposed(&grid));
-    QTest::qWait(10);
+    QTRY_VERIFY(grid.header()->height() > 0);
     const int flat = grid.header()->height();
     for (int c = 0; c < 3; ++c) {
         const QString title = grid.model().headerData(c, Qt::Horizontal).toString();
@@ -129,7 +129,7 @@ void TestDataGrid::titlesAreWholeAndTwoLevelTitlesStack()
     QTRY_VERIFY(grid.view()->viewport()->geometry().top() >= grid.header()->height());
 }
 
-void TestDataGrid::clickOnTitleSorts()
+void tst_DataGrid::clickOnTitleSorts()
 {
     DataGrid grid;
     grid.setColumns(returnColumns());
@@ -149,7 +149,7 @@ void TestDataGrid::clickOnTitleSorts()
     QCOMPARE(column(grid, 1), (QStringList{"张三", "王五", "李四"}));
 }
 
-void TestDataGrid::sortHandlerSortsInSql()
+void tst_DataGrid::sortHandlerSortsInSql()
 {
     DataGrid grid;
     grid.setColumns(returnColumns());
@@ -169,7 +169,7 @@ void TestDataGrid::sortHandlerSortsInSql()
     QCOMPARE(column(grid, 1), (QStringList{"张三", "李四", "王五"}));
 }
 
-void TestDataGrid::searchBoxKeepsAllRowsWhenNothingMatches()
+void tst_DataGrid::searchBoxKeepsAllRowsWhenNothingMatches()
 {
     DataGrid grid;
     grid.setColumns(returnColumns());
@@ -185,7 +185,7 @@ void TestDataGrid::searchBoxKeepsAllRowsWhenNothingMatches()
     QCOMPARE(grid.rowCount(), 3);
 }
 
-void TestDataGrid::filterRowNarrowsRows()
+void tst_DataGrid::filterRowNarrowsRows()
 {
     DataGrid grid;
     grid.setColumns(returnColumns());
@@ -208,7 +208,7 @@ void TestDataGrid::filterRowNarrowsRows()
     QTRY_COMPARE(grid.rowCount(), 3);
 }
 
-void TestDataGrid::statusLineFollowsCurrentRow()
+void tst_DataGrid::statusLineFollowsCurrentRow()
 {
     DataGrid grid;
     grid.setColumns(returnColumns());
@@ -231,7 +231,7 @@ void TestDataGrid::statusLineFollowsCurrentRow()
     QCOMPARE(activated.first().first().toInt(), 1);
 }
 
-void TestDataGrid::bigListStaysLazyWithSuppliedTotals()
+void tst_DataGrid::bigListStaysLazyWithSuppliedTotals()
 {
     TestShop shop;
     shop.exec("create table big (n INTEGER, amount REAL)");
@@ -245,19 +245,17 @@ void TestDataGrid::bigListStaysLazyWithSuppliedTotals()
     grid.resize(500, 400);
     grid.show();
     QVERIFY(QTest::qWaitForWindowExposed(&grid));
-    QTest::qWait(50);
-    QCOMPARE(grid.footerText("n"), QString("20000"));
+    QTRY_COMPARE(grid.footerText("n"), QString("20000"));
     QTRY_COMPARE(grid.shownFooter(), (QStringList{"20000", "￥10,000.00"}));
     QCOMPARE(grid.footerText("amount"), QString("￥10,000.00"));
     QVERIFY(grid.rowCount() < 20000);
     QVERIFY(grid.model().canFetchMore(QModelIndex()));
     // Scrolling to the end reads on.
     grid.view()->scrollToBottom();
-    QTest::qWait(20);
-    QVERIFY(grid.rowCount() > 256);
+    QTRY_VERIFY(grid.rowCount() > 256);
 }
 
-void TestDataGrid::exportWritesVisibleColumns()
+void tst_DataGrid::exportWritesVisibleColumns()
 {
     QTemporaryDir dir;
     ScriptedDialogs dialogs;
@@ -276,7 +274,7 @@ void TestDataGrid::exportWritesVisibleColumns()
     QCOMPARE(lines, (QStringList{"流水号,客户名称,退货数量,退货金额", "KHTH080301000001,张三,5,50"}));
 }
 
-void TestDataGrid::tabLeavesTheListArrowsMoveInIt()
+void tst_DataGrid::tabLeavesTheListArrowsMoveInIt()
 {
     // A list screen: search field, list, button.
     QWidget screen;
@@ -308,5 +306,5 @@ void TestDataGrid::tabLeavesTheListArrowsMoveInIt()
     QCOMPARE(QApplication::focusWidget(), grid->view());
 }
 
-QTEST_MAIN(TestDataGrid)
+QTEST_MAIN(tst_DataGrid)
 #include "tst_datagrid.moc"

@@ -7,7 +7,7 @@
 
 Q_DECLARE_METATYPE(DateRange)
 
-class TestDateRangeBar : public QObject
+class tst_DateRangeBar : public QObject
 {
     Q_OBJECT
 
@@ -20,7 +20,7 @@ private Q_SLOTS:
 
 static const QDate Today(2008, 3, 15);
 
-void TestDateRangeBar::opensOnTodayWithAllData()
+void tst_DateRangeBar::opensOnTodayWithAllData()
 {
     DateRangeBar bar(Today);
     QCOMPARE(bar.from(), Today);
@@ -32,7 +32,7 @@ void TestDateRangeBar::opensOnTodayWithAllData()
     QCOMPARE(bar.allButton()->text(), QString("全部"));
 }
 
-void TestDateRangeBar::queryAppliesThePickedDays()
+void tst_DateRangeBar::queryAppliesThePickedDays()
 {
     DateRangeBar bar(Today);
     QSignalSpy queried(&bar, &DateRangeBar::queryRequested);
@@ -52,7 +52,7 @@ void TestDateRangeBar::queryAppliesThePickedDays()
     QCOMPARE(bar.params(), (QVariantMap{{"begindate", "2008-03-01"}, {"enddate", "2008-03-15 23:59:59"}}));
 }
 
-void TestDateRangeBar::allGoesBackToTodayAndAllData()
+void tst_DateRangeBar::allGoesBackToTodayAndAllData()
 {
     DateRangeBar bar(Today);
     bar.setDates(QDate(2008, 1, 1), QDate(2008, 2, 1));
@@ -73,7 +73,7 @@ void TestDateRangeBar::allGoesBackToTodayAndAllData()
     QVERIFY(bar.range().all);
 }
 
-void TestDateRangeBar::extraButtonsJoinTheBar()
+void tst_DateRangeBar::extraButtonsJoinTheBar()
 {
     DateRangeBar bar(Today);
     QPushButton *top = bar.addButton("前10名");
@@ -85,5 +85,5 @@ void TestDateRangeBar::extraButtonsJoinTheBar()
     QVERIFY(top->geometry().left() > bar.allButton()->geometry().right());
 }
 
-QTEST_MAIN(TestDateRangeBar)
+QTEST_MAIN(tst_DateRangeBar)
 #include "tst_daterangebar.moc"
