@@ -167,6 +167,11 @@ DataGrid::DataGrid(QWidget *parent) : QWidget(parent)
 
 DataGrid::~DataGrid()
 {
+    // QWidget's own teardown still hides the children, and their signals
+    // (the scroll bar's range, the header's geometry) must not reach this
+    // grid's slots once it is half destroyed.
+    for (QObject *child : findChildren<QObject *>())
+        disconnect(child, nullptr, this, nullptr);
     // The rows go before the models that read them.
     m_model->setSourceModel(nullptr);
     m_filter->setSourceModel(nullptr);

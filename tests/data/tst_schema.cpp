@@ -1,7 +1,7 @@
 #include "TestShop.h"
 #include "data/DbError.h"
 #include "data/Schema.h"
-#include "security/PermissionCatalogue.h"
+#include "data/PermissionCatalogue.h"
 
 #include <QFile>
 #include <QSqlQuery>
