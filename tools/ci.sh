@@ -15,9 +15,9 @@ echo "ci: checking sources"
 tools/check-sources.sh
 
 echo "ci: building and testing (warnings are errors)"
-CMAKE_ARGS="-DSTATIONER_WERROR=ON" ./test
+CI=true ./test
 
 echo "ci: building and testing under the sanitizers"
 export ASAN_OPTIONS="detect_leaks=0:abort_on_error=1:detect_stack_use_after_return=0"
 export UBSAN_OPTIONS="print_stacktrace=1:halt_on_error=1"
-BUILD_DIR=build-sanitize CMAKE_ARGS="-DSTATIONER_SANITIZE=ON -DSTATIONER_BUILD_BENCH=OFF -DSTATIONER_WERROR=ON" ./test
+CI=true BUILD_DIR=build-sanitize CMAKE_ARGS="-DSTATIONER_SANITIZE=ON -DSTATIONER_BUILD_BENCH=OFF" ./test

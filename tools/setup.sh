@@ -26,6 +26,8 @@ export CCACHE_DIR="${CCACHE_DIR:-$HOME/.cache/ccache}"
 BUILD_DIR="${BUILD_DIR:-build}"
 BUILD_TYPE="${BUILD_TYPE:-RelWithDebInfo}"
 read -r -a extra_args <<<"${CMAKE_ARGS:-}"
+# Warnings are errors in CI only (CI=true), never in a user's build.
+[ "${CI:-}" = true ] && extra_args+=(-DSTATIONER_WERROR=ON)
 if [ ! -f "$BUILD_DIR/build.ninja" ] || [ ${#extra_args[@]} -gt 0 ]; then
   cmake -S . -B "$BUILD_DIR" -G Ninja -DCMAKE_BUILD_TYPE="$BUILD_TYPE" "${extra_args[@]}"
 fi
