@@ -4,6 +4,7 @@
 #include "data/DbError.h"
 #include "data/TDM_frm.h"
 #include "data/Transaction.h"
+#include "sales/SalesDocument.h"
 #include "security/PasswordHasher.h"
 #include "security/UserRoles.h"
 #include "util/Dialogs.h"
@@ -38,6 +39,7 @@ void MainWindowLogic::prepareDatabase()
 {
     m_dm.RemoveSettledAccount();
     m_dm.EnsureDefaultCustomer();
+    SalesDocument::recoverAbandoned(m_dm);
     QSqlQuery q = m_dm.OpenQuery(QStringLiteral("select [编号], [客户名称] from khinfo where [客户名称] = :mc"),
                                  {{QStringLiteral("mc"), walkInCustomerName()}});
     if (q.next()) {
