@@ -15,6 +15,7 @@
 #include <QSaveFile>
 #include <QSqlQuery>
 #include <QSqlRecord>
+#include <algorithm>
 #include <cmath>
 #include <functional>
 
@@ -189,6 +190,29 @@ private:
         return QFontMetricsF(makeFont(t.font, o.font), &device).lineSpacing() + m.mm(0.5);
     }
 
+    // The widest an automatic column may be when they do not all fit: the
+    // narrow ones (codes, units, amounts) keep their natural width and the
+    // wide ones share what is left equally, so that one long name can never
+    // take the room of the key column.
+    double shareCap(const QList<double> &natural, double room) const
+    {
+        QList<double> widths;
+        for (qsizetype i = 0; i < columns.size(); ++i) {
+            if (!columns[i].fixed)
+                widths << natural[i];
+        }
+        std::sort(widths.begin(), widths.end());
+        double left = std::max(room, 0.0);
+        qsizetype sharing = widths.size();
+        for (double w : std::as_const(widths)) {
+            if (w * double(sharing) > left)
+                break;
+            left -= w;
+            --sharing;
+        }
+        return sharing > 0 ? left / double(sharing) : left;
+    }
+
     QString cellText(int row, int column) const
     {
         return rows->data(rows->index(row, column), GridModel::TextRole).toString();
@@ -244,13 +268,15 @@ private:
                 autoTotal += natural[i];
         }
         const double room = W - fixedTotal;
+        const double cap = autoTotal > room ? shareCap(natural, room) : 0;
         for (qsizetype i = 0; i < columns.size(); ++i) {
             if (columns[i].fixed)
                 continue;
             double w = natural[i];
             if (autoTotal > room && autoTotal > 0) {
-                // Too wide: shrink, but keep a title's first characters readable.
-                w = std::max(natural[i] * room / autoTotal, std::min(natural[i], m.mm(10)));
+                // Too wide: the widest columns give up room and wrap, down
+                // to a width that keeps a title's first characters readable.
+                w = std::max(std::min(natural[i], cap), std::min(natural[i], m.mm(10)));
             } else if (t.fitWidth && autoTotal > 0) {
                 w = natural[i] * room / autoTotal;
             }

@@ -156,11 +156,22 @@ QList<GridColumn> PurchaseLists::goodsLineColumns() const
             GridColumn(texts().quantityField).sum()};
 }
 
-ReportRequest PurchaseLists::goodsLinesReport() const
+ReportRequest PurchaseLists::goodsLinesReport(const GoodsDescription &goods) const
 {
     return ReportRequest(texts().detailTemplate, texts().detailReportTitle)
         .company(m_dm, QStringLiteral("Memo16"))
-        .printDate(m_dm, QStringLiteral("Memo17"));
+        .printDate(m_dm, QStringLiteral("Memo17"))
+        .set(QStringLiteral("GoodsInfo"), goodsInfoText(goods));
+}
+
+QString PurchaseLists::goodsInfoText(const GoodsDescription &goods)
+{
+    QStringList parts{QStringLiteral("产品编号：") + goods.code, QStringLiteral("产品名称：") + goods.name};
+    if (!goods.model.isEmpty())
+        parts << QStringLiteral("型号：") + goods.model;
+    if (!goods.specification.isEmpty())
+        parts << QStringLiteral("规格：") + goods.specification;
+    return parts.join(QStringLiteral("　　"));
 }
 
 // --- all lines ----------------------------------------------------------------------

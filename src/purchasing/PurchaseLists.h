@@ -69,7 +69,11 @@ public:
     std::optional<GoodsDescription> countedGoodsByBarcode(const QString &barcode) const;
     std::unique_ptr<QSqlQueryModel> goodsLines(const QString &code, const DateRange &range) const;
     QList<GridColumn> goodsLineColumns() const;
-    ReportRequest goodsLinesReport() const;
+    // "打印" of the detail screen; the goods the lines belong to (code, name,
+    // and model and specification where it has them) in GoodsInfo, since the
+    // printed lines carry only dates and quantities.
+    ReportRequest goodsLinesReport(const GoodsDescription &goods) const;
+    static QString goodsInfoText(const GoodsDescription &goods);
 
     // --- all lines ----------------------------------------------------------
     // Prices and amounts are left out (NULL) for ordinary staff.

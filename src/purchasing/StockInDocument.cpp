@@ -68,6 +68,11 @@ StockInDocument::StockInDocument(TDM_frm &dm, Dialogs &dialogs, QObject *parent)
     m_sqlGen.GenSQLTypes = cgsInsert;
 }
 
+bool StockInDocument::confirmDiscard() const
+{
+    return m_saved || lineCount() == 0 || confirmDiscardDocument(m_dialogs);
+}
+
 QString StockInDocument::previewNumber() const
 {
     try {

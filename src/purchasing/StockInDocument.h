@@ -65,6 +65,9 @@ public:
     QString number() const { return m_number; }
     // The line that stopped the last save, or -1.
     int failedLine() const { return m_failedLine; }
+    // Closing the screen unsaved: a document with lines asks first. True
+    // when it may be thrown away.
+    bool confirmDiscard() const;
 
     // The grid.
     int rowCount(const QModelIndex &parent = QModelIndex()) const override;

@@ -157,6 +157,11 @@ QString SupplierReturn::stockText() const
     return s == QLatin1String("-0") ? QStringLiteral("0") : s;
 }
 
+bool SupplierReturn::confirmDiscard() const
+{
+    return m_saved || !hasGoods() || confirmDiscardDocument(m_dialogs);
+}
+
 bool SupplierReturn::save(const QDate &date, const QString &quantityText, const QString &priceText)
 {
     if (m_saved)

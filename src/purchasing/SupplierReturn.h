@@ -54,6 +54,9 @@ public:
     // those of the quantity and return price fields.
     bool save(const QDate &date, const QString &quantityText, const QString &priceText);
     bool isSaved() const { return m_saved; }
+    // Closing the screen unsaved: a return with a goods chosen asks first.
+    // True when it may be thrown away.
+    bool confirmDiscard() const;
 
 private:
     enum class Check { None, CountedOnly, RefuseUncounted };

@@ -28,3 +28,10 @@ public:
     virtual QString saveFileName(const QString &caption, const QString &suggestedName,
                                  const QStringList &filters, int *filterIndex) = 0;
 };
+
+// Asked before a document screen that still holds unsaved goods is closed
+// (Esc, "取消", the window's close button); true when the user gives it up.
+inline bool confirmDiscardDocument(Dialogs &dialogs)
+{
+    return dialogs.question(QStringLiteral("单据中有尚未保存的产品，确定要放弃吗？"), QStringLiteral("询问："));
+}

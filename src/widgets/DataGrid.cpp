@@ -86,6 +86,9 @@ DataGrid::DataGrid(QWidget *parent)
     m_view->setSelectionBehavior(QAbstractItemView::SelectRows);
     m_view->setSelectionMode(QAbstractItemView::SingleSelection);
     m_view->setWordWrap(false);
+    // A list is a stop in the dialog's Tab order, not a trap: Tab goes on to
+    // the next control (the search field, the buttons); arrows move in it.
+    m_view->setTabKeyNavigation(false);
     m_view->verticalHeader()->hide();
     m_view->verticalHeader()->setDefaultSectionSize(m_view->fontMetrics().height() + 8);
     // The footer sits between the rows and the horizontal scroll bar.

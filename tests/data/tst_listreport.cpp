@@ -89,8 +89,8 @@ const QHash<QString, QStringList> &namedObjects()
         {"bottom_list", {"Memo16", "Memo13", "Memo17"}},
         {"jinhuo_all", {"Memo16", "Memo17", "Memo14"}},
         {"tuihuo_all", {"Memo16", "Memo17", "Memo14"}},
-        {"jinhuo_m", {"Memo16", "Memo17"}},
-        {"tuihuo_m", {"Memo16", "Memo17"}},
+        {"jinhuo_m", {"Memo16", "Memo17", "GoodsInfo"}},
+        {"tuihuo_m", {"Memo16", "Memo17", "GoodsInfo"}},
         {"jinhuo_m_all", {"Memo16", "Memo17", "Memo4"}},
         {"tuihuo_m_all", {"Memo16", "Memo17", "Memo4"}},
         {"jinhuo_shiji", {"Memo16", "Memo17", "Memo22"}},
@@ -140,6 +140,8 @@ private Q_SLOTS:
     void rangeAndBandsArePrinted();
     void documentTemplatesFillNamedFields();
     void templateColumnSettingsApply();
+    void longNameWrapsAndLeavesTheCodesWhole_data();
+    void longNameWrapsAndLeavesTheCodesWhole();
 };
 
 void TestListReport::printedListHasTitleShopDateAndRows()
@@ -380,6 +382,56 @@ void TestListReport::templateColumnSettingsApply()
     QVERIFY(!text.contains("产品名称"));
     QVERIFY(!text.contains("6901234500001"));
     QVERIFY(!text.contains("合计："));
+}
+
+void TestListReport::longNameWrapsAndLeavesTheCodesWhole_data()
+{
+    QTest::addColumn<QString>("templateName");
+    QTest::addColumn<int>("nameLength");
+    QTest::newRow("goods list, landscape") << "chanpin_list.rmf" << 300;
+    QTest::newRow("stock list, portrait") << "kucun.rmf" << 300;
+    QTest::newRow("a name just too long for the page") << "kucun.rmf" << 70;
+}
+
+void TestListReport::longNameWrapsAndLeavesTheCodesWhole()
+{
+    QFETCH(QString, templateName);
+    QFETCH(int, nameLength);
+    TestShop shop;
+    installTemplates(shop);
+    // The goods list as the catalogue screen shows it.
+    QStandardItemModel rows(0, 9);
+    rows.setHorizontalHeaderLabels({"编号", "产品名称", "条形码", "型号", "规格", "描述", "计量单位", "参考销售价格", "折扣率"});
+    const QString longName = QString("超长品名").repeated(nameLength / 4);
+    for (int i = 1; i <= 4; ++i) {
+        QList<QStandardItem *> items;
+        for (const QVariant &v : QList<QVariant>{QString("CP%1").arg(i, 6, 10, QChar('0')),
+                                                 i == 4 ? longName : QString("钢笔%1号").arg(i),
+                                                 QString("69012345%1").arg(i, 5, 10, QChar('0')), "HB-2", "0.5mm",
+                                                 "黑色", "支", 12.5 * i, 1.0}) {
+            auto *item = new QStandardItem;
+            item->setData(v, Qt::EditRole);
+            items << item;
+        }
+        rows.appendRow(items);
+    }
+    GridModel goods;
+    goods.setSourceModel(&rows);
+    goods.setColumns({GridColumn("编号").footerLabel("合计："), GridColumn("产品名称").count(), GridColumn("条形码"),
+                      GridColumn("型号"), GridColumn("规格"), GridColumn("描述"), GridColumn("计量单位"),
+                      GridColumn("参考销售价格").money(), GridColumn("折扣率")});
+    auto report = prepareReport(*shop.dm, &goods, ReportRequest(templateName, "产品资料"));
+    QVERIFY(report);
+    const QString pdf = shop.home() + "/long-name.pdf";
+    QVERIFY(report->savePdf(pdf));
+    const QString text = pdfText(pdf);
+    // Every code, barcode, price and title whole (a squeezed column wraps
+    // them: "编\n号", "0.\n5mm"); the long name wrapped, not dropped.
+    for (const QString &cell : {"CP000001", "CP000002", "CP000003", "CP000004", "6901234500004", "￥12.50", "￥50.00",
+                                "钢笔3号", "0.5mm", "参考销售价格", "计量单位"})
+        QVERIFY2(text.contains(cell), qPrintable(cell + " not in:\n" + text));
+    QVERIFY(text.contains("超长品名超长品名"));
+    QCOMPARE(pdfPages(pdf), 1);
 }
 
 // Pages are painted with fonts: a QGuiApplication, not a widgets one.

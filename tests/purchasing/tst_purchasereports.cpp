@@ -18,6 +18,9 @@ const QDate kToday(2024, 3, 31);
 enum class Report { Stock, Upper, Lower, PurchaseSummary, ReturnSummary, PurchaseLines, ReturnLines,
                     PurchaseLineList, ReturnLineList, Actual };
 
+const GoodsDescription kPencil{QStringLiteral("CP000001"), QStringLiteral("中华铅笔"), QStringLiteral("HB"),
+                               QString(), QString(), QString()};
+
 ReportRequest request(const TDM_frm &dm, Report report, const DateRange &range)
 {
     switch (report) {
@@ -32,9 +35,9 @@ ReportRequest request(const TDM_frm &dm, Report report, const DateRange &range)
     case Report::ReturnSummary:
         return PurchaseLists(dm, MovementKind::Return).summaryReport(range);
     case Report::PurchaseLines:
-        return PurchaseLists(dm, MovementKind::Purchase).goodsLinesReport();
+        return PurchaseLists(dm, MovementKind::Purchase).goodsLinesReport(kPencil);
     case Report::ReturnLines:
-        return PurchaseLists(dm, MovementKind::Return).goodsLinesReport();
+        return PurchaseLists(dm, MovementKind::Return).goodsLinesReport(kPencil);
     case Report::PurchaseLineList:
         return PurchaseLists(dm, MovementKind::Purchase).lineListReport(range);
     case Report::ReturnLineList:
@@ -64,6 +67,7 @@ QString pdfText(const QString &pdf)
 }
 
 Q_DECLARE_METATYPE(Report)
+Q_DECLARE_METATYPE(MovementKind)
 
 class tst_PurchaseReports : public QObject
 {
@@ -74,6 +78,8 @@ private Q_SLOTS:
     void everyListPrintsItsTemplate();
     void periodText();
     void stockReportHoldsTheListAndItsTotals();
+    void linesOfOneGoodsSayWhichGoods_data();
+    void linesOfOneGoodsSayWhichGoods();
 };
 
 void tst_PurchaseReports::everyListPrintsItsTemplate_data()
@@ -120,6 +126,10 @@ void tst_PurchaseReports::everyListPrintsItsTemplate()
         QCOMPARE(r.texts.value(QStringLiteral("Memo13")), title);
         objects << QStringLiteral("Memo13");
     }
+    if (report == Report::PurchaseLines || report == Report::ReturnLines) {
+        QCOMPARE(r.texts.value(QStringLiteral("GoodsInfo")), QStringLiteral("产品编号：CP000001　　产品名称：中华铅笔　　型号：HB"));
+        objects << QStringLiteral("GoodsInfo");
+    }
     objects.sort();
     QStringList filled = r.texts.keys();
     filled.sort();
@@ -164,6 +174,52 @@ void tst_PurchaseReports::stockReportHoldsTheListAndItsTotals()
                                     QStringLiteral("打印日期：2024年3月31日"), QStringLiteral("中华铅笔"),
                                     QStringLiteral("中性笔"), QStringLiteral("￥96.00"), QStringLiteral("114")})
         QVERIFY2(text.contains(expected), qPrintable(expected + QStringLiteral(" not in:\n") + text));
+}
+
+void tst_PurchaseReports::linesOfOneGoodsSayWhichGoods_data()
+{
+    QTest::addColumn<MovementKind>("kind");
+    QTest::addColumn<QString>("title");
+    QTest::newRow("purchase lines") << MovementKind::Purchase << "进货明细";
+    QTest::newRow("return lines") << MovementKind::Return << "退货明细";
+}
+
+void tst_PurchaseReports::linesOfOneGoodsSayWhichGoods()
+{
+    QFETCH(MovementKind, kind);
+    QFETCH(QString, title);
+
+    MovementShop shop;
+    installTemplates(shop);
+    shop.dm->setToday(kToday);
+    shop.addGoods(QStringLiteral("CP000007"), QStringLiteral("得力订书机"), 10, 12);
+    shop.exec(QStringLiteral("update spinfo set guige = '24/6' where bianhao = 'CP000007'"));
+    shop.addGoods(QStringLiteral("CP000008"), QStringLiteral("晨光中性笔"), 10, 1.5);
+    const QString leibei = kind == MovementKind::Purchase ? QStringLiteral("进货") : QStringLiteral("退货");
+    shop.line(QStringLiteral("N1"), QStringLiteral("CP000007"), 5, 12, QStringLiteral("2024-03-02"), leibei);
+    shop.line(QStringLiteral("N2"), QStringLiteral("CP000007"), 7, 12, QStringLiteral("2024-03-09"), leibei);
+    shop.line(QStringLiteral("N3"), QStringLiteral("CP000008"), 9, 1.5, QStringLiteral("2024-03-09"), leibei);
+
+    // What the detail screen prints: its grid of dates and quantities.
+    const PurchaseLists lists(*shop.dm, kind);
+    const std::optional<GoodsDescription> goods = lists.goods(QStringLiteral("CP000007"));
+    QVERIFY(goods);
+    std::unique_ptr<QSqlQueryModel> rows = lists.goodsLines(goods->code, DateRange::allData(kToday));
+    GridModel grid;
+    grid.setSourceModel(rows.get());
+    grid.setColumns(lists.goodsLineColumns());
+    grid.computeFooters();
+
+    std::optional<ListReport> report = prepareReport(*shop.dm, &grid, lists.goodsLinesReport(*goods));
+    QVERIFY(report);
+    const QString pdf = shop.home() + QStringLiteral("/lines.pdf");
+    QString error;
+    QVERIFY2(report->savePdf(pdf, &error), qPrintable(error));
+    const QString text = pdfText(pdf);
+    for (const QString &expected : {title, QStringLiteral("产品编号：CP000007"), QStringLiteral("产品名称：得力订书机"),
+                                    QStringLiteral("规格：24/6"), QStringLiteral("2024-03-09"), QStringLiteral("12")})
+        QVERIFY2(text.contains(expected), qPrintable(expected + QStringLiteral(" not in:\n") + text));
+    QVERIFY(!text.contains(QStringLiteral("晨光中性笔")));
 }
 
 // Pages are painted with fonts: a QGuiApplication, not a widgets one.

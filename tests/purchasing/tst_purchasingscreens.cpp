@@ -306,7 +306,10 @@ void TestPurchasingScreens::returnFailureKeepsScreen()
     QVERIFY(screen.isVisible());
     QCOMPARE(screen.quantityEdit()->text(), "2");
     QCOMPARE(shop.count("inout", "cpbh = '产品编号'"), 1);
+    shop.dialogs.answers.enqueue(true);   // give up the return with its goods
     screen.reject();
+    QCOMPARE(shop.dialogs.texts_shown().last(), "单据中有尚未保存的产品，确定要放弃吗？");
+    QVERIFY(!screen.isVisible());
     QCOMPARE(shop.count("inout"), 0);
     QCOMPARE(shop.stock("CP000002"), 4.0);
 }

@@ -179,7 +179,9 @@ void tst_StockScreens::purchaseAndReturnOpenFromTheStockScreen()
     screen.grid()->setCurrentRow(4);
     const QString current = screen.grid()->currentValue(QStringLiteral("编号")).toString();
 
-    // The return screen takes over the current goods; it is closed unsaved.
+    // The return screen takes over the current goods; it is closed unsaved,
+    // which asks first since it holds a goods.
+    shop.dialogs.answers.enqueue(true);
     QString shownCode;
     QTimer::singleShot(0, this, [&shownCode] {
         auto *returnScreen = qobject_cast<Ttuihuo_frm *>(QApplication::activeModalWidget());
@@ -190,6 +192,8 @@ void tst_StockScreens::purchaseAndReturnOpenFromTheStockScreen()
     screen.returnButton()->click();
     QCOMPARE(shownCode, current);
     QCOMPARE(shop.count(QStringLiteral("inout"), QStringLiteral("leibei is null")), 0);
+    QCOMPARE(shop.dialogs.texts_shown(), QStringList{QStringLiteral("单据中有尚未保存的产品，确定要放弃吗？")});
+    shop.dialogs.shown.clear();
 
     // The purchase screen opens empty.
     int lines = -1;

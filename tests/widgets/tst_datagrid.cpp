@@ -5,7 +5,10 @@
 #include "widgets/GridActions.h"
 #include "widgets/GridHeaderView.h"
 
+#include <QApplication>
+#include <QHBoxLayout>
 #include <QLineEdit>
+#include <QPushButton>
 #include <QScrollBar>
 #include <QStandardItemModel>
 #include <QTableView>
@@ -65,6 +68,7 @@ private Q_SLOTS:
     void statusLineFollowsCurrentRow();
     void bigListStaysLazyWithSuppliedTotals();
     void exportWritesVisibleColumns();
+    void tabLeavesTheListArrowsMoveInIt();
 };
 
 void TestDataGrid::columnsAsListedWithHiddenOnesHidden()
@@ -267,6 +271,38 @@ void TestDataGrid::exportWritesVisibleColumns()
     const QStringList lines = QString::fromUtf8(f.readAll().mid(3)).split("\r\n", Qt::SkipEmptyParts);
     // The rows as shown (searched), the visible columns in list order.
     QCOMPARE(lines, (QStringList{"流水号,客户名称,退货数量,退货金额", "KHTH080301000001,张三,5,50"}));
+}
+
+void TestDataGrid::tabLeavesTheListArrowsMoveInIt()
+{
+    // A list screen: search field, list, button.
+    QWidget screen;
+    auto *layout = new QHBoxLayout(&screen);
+    auto *search = new QLineEdit(&screen);
+    auto *grid = new DataGrid(&screen);
+    auto *close = new QPushButton(QStringLiteral("退出"), &screen);
+    layout->addWidget(search);
+    layout->addWidget(grid);
+    layout->addWidget(close);
+    grid->setColumns(returnColumns());
+    grid->setSourceModel(returns());
+    screen.show();
+    QVERIFY(QTest::qWaitForWindowActive(&screen));
+
+    grid->view()->setFocus(Qt::TabFocusReason);
+    grid->setCurrentRow(0);
+    QTest::keyClick(grid->view(), Qt::Key_Down);
+    QTest::keyClick(grid->view(), Qt::Key_Down);
+    QCOMPARE(grid->currentRow(), 2);
+    QTest::keyClick(grid->view(), Qt::Key_Tab);
+    QCOMPARE(QApplication::focusWidget(), close);
+    QTest::keyClick(close, Qt::Key_Backtab);
+    QCOMPARE(QApplication::focusWidget(), grid->view());
+    QCOMPARE(grid->currentRow(), 2);
+    QTest::keyClick(grid->view(), Qt::Key_Backtab);
+    QCOMPARE(QApplication::focusWidget(), search);
+    QTest::keyClick(search, Qt::Key_Tab);
+    QCOMPARE(QApplication::focusWidget(), grid->view());
 }
 
 QTEST_MAIN(TestDataGrid)

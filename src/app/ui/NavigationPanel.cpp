@@ -4,9 +4,11 @@
 
 #include <QFrame>
 #include <QGridLayout>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QPushButton>
 #include <QVBoxLayout>
+#include <cstdlib>
 
 namespace {
 
@@ -47,6 +49,7 @@ QFrame *card(QWidget *parent, const QString &title, const GroupStyle &s)
         "  padding: 7px 12px; border-top-left-radius: 7px; border-top-right-radius: 7px; }"
         "QPushButton { background: %2; border: 1px solid #d3d9e0; border-radius: 5px;"
         "  padding: 4px; font-size: 10.5pt; color: #1f2d3d; }"
+        "QPushButton:focus { border: 2px solid #1f2d3d; font-weight: bold; }"
         "QPushButton:hover { background: %1; color: white; border-color: %1; }"
         "QPushButton:pressed { background: #1f2d3d; color: white; }")
                              .arg(QLatin1String(s.accent), QLatin1String(s.light)));
@@ -118,7 +121,8 @@ NavigationPanel::NavigationPanel(const QString &productName, QWidget *parent)
             auto *b = new QPushButton(buttonText(c), frame);
             b->setProperty("command", c.name);
             b->setCursor(Qt::PointingHandCursor);
-            b->setFocusPolicy(Qt::NoFocus);
+            b->setFocusPolicy(Qt::StrongFocus);
+            b->installEventFilter(this);
             b->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Expanding);
             b->setMinimumHeight(34);
             b->setMaximumHeight(46);
@@ -138,7 +142,8 @@ NavigationPanel::NavigationPanel(const QString &productName, QWidget *parent)
     // The eighth place: the keys to remember.
     auto *hints = card(this, tr("快捷提示"), {"#23476b", "#eef0f3"});
     auto *hintText = new QLabel(tr("<p><b>F2</b>　打开 POS 收银</p>"
-                                   "<p>点击各组按钮进入相应功能。</p>"
+                                   "<p>点击各组按钮进入相应功能；也可用 <b>Tab</b> 或方向键选择，"
+                                   "按<b>回车</b>进入。</p>"
                                    "<p>“文件”菜单：公司名称、密码、换班。</p>"
                                    "<p>“基本数据”菜单：供货商资料。</p>"
                                    "<p>“帮助”菜单：使用说明。</p>"),
@@ -154,6 +159,54 @@ NavigationPanel::NavigationPanel(const QString &productName, QWidget *parent)
     grid->setRowStretch(0, 6);
     grid->setRowStretch(1, 4);
     outer->addLayout(grid, 1);
+}
+
+bool NavigationPanel::eventFilter(QObject *watched, QEvent *event)
+{
+    if (event->type() == QEvent::KeyPress) {
+        const auto *key = static_cast<QKeyEvent *>(event);
+        const int k = key->key();
+        const bool arrow = k == Qt::Key_Left || k == Qt::Key_Right || k == Qt::Key_Up || k == Qt::Key_Down;
+        if (arrow && (key->modifiers() & ~Qt::KeypadModifier) == Qt::NoModifier) {
+            if (QPushButton *next = neighbour(static_cast<QPushButton *>(watched), k))
+                next->setFocus(Qt::TabFocusReason);
+            return true;
+        }
+    }
+    return QWidget::eventFilter(watched, event);
+}
+
+QPushButton *NavigationPanel::neighbour(const QPushButton *from, int key) const
+{
+    // The nearest button lying wholly beyond `from` in the key's direction;
+    // a step sideways counts double, so Down stays in its column where it can.
+    const QRect origin(from->mapTo(this, QPoint(0, 0)), from->size());
+    QPushButton *best = nullptr;
+    int bestScore = 0;
+    for (QPushButton *b : m_buttons) {
+        if (b == from || !b->isVisible() || !b->isEnabled())
+            continue;
+        const QRect r(b->mapTo(this, QPoint(0, 0)), b->size());
+        const QPoint d = r.center() - origin.center();
+        bool beyond = false;
+        int along = 0;
+        int across = 0;
+        switch (key) {
+        case Qt::Key_Right: beyond = r.left() > origin.right(); along = d.x(); across = d.y(); break;
+        case Qt::Key_Left: beyond = r.right() < origin.left(); along = -d.x(); across = d.y(); break;
+        case Qt::Key_Down: beyond = r.top() > origin.bottom(); along = d.y(); across = d.x(); break;
+        case Qt::Key_Up: beyond = r.bottom() < origin.top(); along = -d.y(); across = d.x(); break;
+        default: return nullptr;
+        }
+        if (!beyond)
+            continue;
+        const int score = along + 2 * std::abs(across);
+        if (!best || score < bestScore) {
+            best = b;
+            bestScore = score;
+        }
+    }
+    return best;
 }
 
 void NavigationPanel::setSession(const QString &userName, const QString &role, const QString &companyName)

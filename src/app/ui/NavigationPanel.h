@@ -7,6 +7,8 @@ class QPushButton;
 
 // The navigation surface of the main window: the seven function groups,
 // each a card of buttons. A button reports exactly its command's name.
+// Keyboard: Tab walks the buttons group by group, the arrow keys move to the
+// nearest button in their direction, Enter or Space opens the function.
 class NavigationPanel : public QWidget
 {
     Q_OBJECT
@@ -22,7 +24,13 @@ public:
 Q_SIGNALS:
     void commandTriggered(const QString &commandName);
 
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override;
+
 private:
+    // The button an arrow key moves to from `from`, or null at the edge.
+    QPushButton *neighbour(const QPushButton *from, int key) const;
+
     QLabel *m_company = nullptr;
     QLabel *m_user = nullptr;
     QList<QPushButton *> m_buttons;

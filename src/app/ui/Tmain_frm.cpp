@@ -160,12 +160,14 @@ void Tmain_frm::runCommand(const QString &name)
 {
     if (m_ready)
         m_logic->runCommand(name);
+    takeKeyboardBack();
 }
 
 void Tmain_frm::openPosByKey()
 {
     if (m_ready)
         m_logic->openPosByKey();
+    takeKeyboardBack();
 }
 
 void Tmain_frm::runMenuCommand(const QString &action)
@@ -174,6 +176,16 @@ void Tmain_frm::runMenuCommand(const QString &action)
         return;
     if (const Command *command = CommandTable::findAction(action))
         m_logic->run(*command);
+    takeKeyboardBack();
+}
+
+void Tmain_frm::takeKeyboardBack()
+{
+    // A screen that closes right after a message box of its own can leave
+    // no window active under some window managers; the keyboard user would
+    // then have to reach for the mouse.
+    if (isVisible() && !QApplication::activeModalWidget())
+        activateWindow();
 }
 
 void Tmain_frm::switchDatabase(bool sampleDatabase)

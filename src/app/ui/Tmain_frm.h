@@ -54,6 +54,8 @@ private:
     void buildMenus();
     void registerOwnScreens();
     void runMenuCommand(const QString &action);
+    // After a screen closed: the main window is active again.
+    void takeKeyboardBack();
     void switchDatabase(bool sampleDatabase);
     // Shows the login dialog; false when the program is to end.
     bool login(bool atStartUp);

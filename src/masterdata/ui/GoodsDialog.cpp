@@ -5,6 +5,7 @@
 #include "masterdata/GoodsCatalog.h"
 #include "masterdata/ui/Tlook_pic_frm.h"
 #include "util/Dialogs.h"
+#include "widgets/LineGridView.h"
 
 #include <QAbstractItemView>
 #include <QComboBox>
@@ -62,8 +63,12 @@ GoodsDialog::GoodsDialog(TDM_frm &dm, Dialogs &dialogs, GoodsEditor::Mode mode, 
         dialogs.error(QStringLiteral("发生错误: ") + e.message());
     }
     buildLayout(mode);
-    if (m_editor)
+    if (m_editor) {
         fill(m_editor->initialForm());
+        // A barcode scanned as soon as the dialog opens lands in its field,
+        // the first one Enter walks through (the code is not typed).
+        m_barcode->setFocus();
+    }
 }
 
 GoodsDialog::~GoodsDialog() = default;
@@ -186,6 +191,7 @@ void GoodsDialog::buildLayout(GoodsEditor::Mode mode)
     m_pictureView = new QTableView(pictures);
     m_pictureView->setModel(m_pictureRows);
     m_pictureView->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    m_pictureView->setTabKeyNavigation(false);
     m_pictureView->setSelectionBehavior(QAbstractItemView::SelectRows);
     m_pictureView->setSelectionMode(QAbstractItemView::SingleSelection);
     m_pictureView->verticalHeader()->hide();
@@ -218,7 +224,7 @@ void GoodsDialog::buildLayout(GoodsEditor::Mode mode)
     // --- extra prices
     auto *prices = new QWidget(m_tabs);
     auto *priceLayout = new QVBoxLayout(prices);
-    m_priceView = new QTableView(prices);
+    m_priceView = new LineGridView(prices);
     if (m_editor)
         m_priceView->setModel(&m_editor->prices());
     m_priceView->setItemDelegate(new PriceDelegate(m_priceView));

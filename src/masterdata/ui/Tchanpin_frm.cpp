@@ -66,6 +66,10 @@ Tchanpin_frm::Tchanpin_frm(TDM_frm &dm, Dialogs &dialogs, GoodsPurpose purpose, 
     build();
     m_catalog.refresh();
     listChanged();
+    // A chooser is opened to find one goods: what is typed first is the
+    // search (Enter searches, Tab goes on to the list), not a toolbar key.
+    if (isChooser())
+        m_keyword->setFocus();
 }
 
 Tchanpin_frm::~Tchanpin_frm() = default;

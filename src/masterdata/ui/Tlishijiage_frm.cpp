@@ -51,6 +51,7 @@ Tlishijiage_frm::Tlishijiage_frm(TDM_frm &dm, Dialogs &dialogs, const PriceHisto
 
     m_view->verticalHeader()->hide();
     m_view->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    m_view->setTabKeyNavigation(false);
     m_view->setSelectionBehavior(QAbstractItemView::SelectRows);
     m_view->horizontalHeader()->setStretchLastSection(true);
     auto *close = new QPushButton(tr("关闭"), this);

@@ -105,5 +105,5 @@ void MovementDetailScreen::barcodeEntered()
 
 void MovementDetailScreen::print()
 {
-    printGrid(m_dm, *m_grid, m_lists.goodsLinesReport(), this);
+    printGrid(m_dm, *m_grid, m_lists.goodsLinesReport(m_goods), this);
 }

@@ -1,6 +1,8 @@
 #include "purchasing/ui/Tjinhuo_frm.h"
 
 #include "data/TDM_frm.h"
+#include "widgets/DocumentKeys.h"
+#include "widgets/LineGridView.h"
 
 #include <QAction>
 #include <QApplication>
@@ -124,7 +126,7 @@ Tjinhuo_frm::Tjinhuo_frm(TDM_frm &dm, Dialogs &dialogs, QWidget *parent)
     lineButtons->addWidget(m_deleteButton);
     lineButtons->addStretch();
 
-    m_grid = new QTableView(this);
+    m_grid = new LineGridView(this);
     m_grid->setModel(&m_doc);
     m_delegate = new StockInLineDelegate(this, m_grid);
     m_grid->setItemDelegate(m_delegate);
@@ -191,6 +193,15 @@ Tjinhuo_frm::Tjinhuo_frm(TDM_frm &dm, Dialogs &dialogs, QWidget *parent)
     layout->addLayout(gridBlock, 1);
     layout->addLayout(bottom);
 
+    // Tab walks the screen top to bottom; from the lines it goes on to "确定".
+    setTabOrder(m_date, m_barcode);
+    setTabOrder(m_barcode, m_addButton);
+    setTabOrder(m_addButton, m_deleteButton);
+    setTabOrder(m_deleteButton, m_grid);
+    setTabOrder(m_grid, m_ok);
+    setTabOrder(m_ok, m_cancel);
+    DocumentKeys::bindConfirmKey(this, m_ok);
+
     m_barcode->installEventFilter(this);
     m_date->installEventFilter(this);
     connect(m_barcode, &QLineEdit::returnPressed, this, &Tjinhuo_frm::barcodeEntered);
@@ -210,6 +221,15 @@ Tjinhuo_frm::Tjinhuo_frm(TDM_frm &dm, Dialogs &dialogs, QWidget *parent)
 
 bool Tjinhuo_frm::eventFilter(QObject *watched, QEvent *event)
 {
+    // Esc after a wrong scan clears the barcode field first; only Esc on an
+    // empty field closes the screen.
+    if (watched == m_barcode && event->type() == QEvent::KeyPress) {
+        const auto *key = static_cast<QKeyEvent *>(event);
+        if (key->key() == Qt::Key_Escape && key->modifiers() == Qt::NoModifier && !m_barcode->text().isEmpty()) {
+            m_barcode->clear();
+            return true;
+        }
+    }
     // Text fields claim Ctrl+Insert (copy) and Ctrl+Delete (delete a word);
     // on this screen the two keys add and delete lines wherever the focus is.
     if (event->type() == QEvent::ShortcutOverride) {
@@ -226,6 +246,15 @@ bool Tjinhuo_frm::eventFilter(QObject *watched, QEvent *event)
 Tjinhuo_frm::~Tjinhuo_frm()
 {
     closeEditorUnsaved();
+}
+
+void Tjinhuo_frm::reject()
+{
+    // Esc, "取消" and the close button all come here: scanned lines are not
+    // thrown away without asking.
+    if (!m_doc.confirmDiscard())
+        return;
+    QDialog::reject();
 }
 
 void Tjinhuo_frm::done(int result)

@@ -40,6 +40,7 @@ public Q_SLOTS:
     void addLine();
     void deleteLine();
     void save();
+    void reject() override;
     void done(int result) override;
 
 protected:

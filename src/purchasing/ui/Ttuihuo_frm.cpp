@@ -1,6 +1,7 @@
 #include "purchasing/ui/Ttuihuo_frm.h"
 
 #include "data/TDM_frm.h"
+#include "widgets/DocumentKeys.h"
 
 #include <QDateEdit>
 #include <QEvent>
@@ -140,9 +141,10 @@ Ttuihuo_frm::Ttuihuo_frm(TDM_frm &dm, Dialogs &dialogs, QWidget *parent)
     setTabOrder(m_date, m_price);
     setTabOrder(m_price, m_ok);
     setTabOrder(m_ok, m_cancel);
-    for (QWidget *w : {static_cast<QWidget *>(m_quantity), static_cast<QWidget *>(m_date),
-                       static_cast<QWidget *>(m_price)})
+    for (QWidget *w : {static_cast<QWidget *>(m_barcode), static_cast<QWidget *>(m_quantity),
+                       static_cast<QWidget *>(m_date), static_cast<QWidget *>(m_price)})
         w->installEventFilter(this);
+    DocumentKeys::bindConfirmKey(this, m_ok);
 
     connect(m_barcode, &QLineEdit::returnPressed, this, &Ttuihuo_frm::barcodeEntered);
     connect(m_choose, &QPushButton::clicked, this, &Ttuihuo_frm::chooseGoods);
@@ -166,7 +168,8 @@ void Ttuihuo_frm::showEvent(QShowEvent *event)
         return;
     m_opened = true;
     if (!reserveNumber()) {
-        QTimer::singleShot(0, this, &QDialog::reject);
+        // Nothing to ask about: the screen could not open.
+        QTimer::singleShot(0, this, [this] { QDialog::reject(); });
         return;
     }
     if (m_return.hasGoods())
@@ -175,6 +178,15 @@ void Ttuihuo_frm::showEvent(QShowEvent *event)
 
 bool Ttuihuo_frm::eventFilter(QObject *watched, QEvent *event)
 {
+    if (event->type() == QEvent::KeyPress && watched == m_barcode) {
+        // Esc after a wrong scan clears the field; Esc on an empty field closes.
+        const auto *key = static_cast<QKeyEvent *>(event);
+        if (key->key() == Qt::Key_Escape && key->modifiers() == Qt::NoModifier && !m_barcode->text().isEmpty()) {
+            m_barcode->clear();
+            return true;
+        }
+        return QDialog::eventFilter(watched, event);
+    }
     if (event->type() == QEvent::KeyPress) {
         const int key = static_cast<QKeyEvent *>(event)->key();
         if (key == Qt::Key_Return || key == Qt::Key_Enter) {
@@ -242,6 +254,14 @@ void Ttuihuo_frm::save()
     m_barcode->clear();
     Q_EMIT saved();
     accept();
+}
+
+void Ttuihuo_frm::reject()
+{
+    // Esc, "取消" and the close button: a chosen goods is not dropped unasked.
+    if (!m_return.confirmDiscard())
+        return;
+    QDialog::reject();
 }
 
 void Ttuihuo_frm::done(int result)

@@ -41,6 +41,7 @@ public:
 public Q_SLOTS:
     void chooseGoods();
     void save();
+    void reject() override;
     void done(int result) override;
 
 Q_SIGNALS:

@@ -15,6 +15,8 @@ StaffTable::StaffTable(QWidget *parent)
     m_table = new QTableWidget(0, 3, this);
     m_table->setHorizontalHeaderLabels({tr("编号"), tr("姓名"), tr("姓名拼音间码")});
     m_table->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    // Tab leaves the list; arrows move in it.
+    m_table->setTabKeyNavigation(false);
     m_table->setSelectionBehavior(QAbstractItemView::SelectRows);
     m_table->setSelectionMode(QAbstractItemView::SingleSelection);
     m_table->verticalHeader()->hide();
