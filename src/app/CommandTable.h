@@ -36,6 +36,10 @@ inline QString notesAction() { return QStringLiteral("qit_bianqian"); }
 inline QString helpAction() { return QStringLiteral("qit_shuoming"); }
 inline QString exitAction() { return QStringLiteral("qit_tuichu"); }
 
+// Sales documents ("销售" and "维修" mode of one screen).
+inline QString salesDocumentAction() { return QStringLiteral("xiaos_khthdj"); }
+inline QString repairDocumentAction() { return QStringLiteral("xiaos_wxdj"); }
+
 // The menu entries that open screens, as commands of their own (not reachable
 // from the navigation panel).
 inline QString companyNameAction() { return QStringLiteral("menu_company"); }

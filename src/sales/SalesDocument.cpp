@@ -100,6 +100,14 @@ std::optional<Money> SalesDocument::parseTyped(const QString &text)
     return m;
 }
 
+QString SalesDocument::plainText(Money amount)
+{
+    QString s = amount.toString(4);
+    while (s.contains(QLatin1Char('.')) && (s.endsWith(QLatin1Char('0')) || s.endsWith(QLatin1Char('.'))))
+        s.chop(1);
+    return s;
+}
+
 bool SalesDocument::open()
 {
     if (m_open)

@@ -114,6 +114,8 @@ public:
     // field: digits and one point, at most four decimals, twelve digits
     // before the point.
     static std::optional<Money> parseTyped(const QString &text);
+    // An amount in its shortest decimal form ("80", "12.5").
+    static QString plainText(Money amount);
 
 private:
     void giveBack();

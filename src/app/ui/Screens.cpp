@@ -18,6 +18,7 @@
 #include "purchasing/ui/Tjinhuo_shiji_frm.h"
 #include "purchasing/ui/Tkucun_frm.h"
 #include "purchasing/ui/Ttuihuo_frm.h"
+#include "sales/ui/SalesScreens.h"
 #include "security/ui/Tpass_edit_frm.h"
 #include "security/ui/Tpw_set_frm.h"
 
@@ -137,4 +138,7 @@ void registerAllScreens(ScreenRegistry &registry, const ScreenContext &context)
         TfrmGoodsOverDueRpt screen(dm, parent);
         execScreen(screen, c);
     });
+
+    // Sales
+    registerSalesScreens(registry, dm, parent, execScreen);
 }
