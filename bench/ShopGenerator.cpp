@@ -55,7 +55,11 @@ public:
     quint64 next() { return mix64(m_state++); }
     int below(int n) { return int(next() % quint64(n)); }
     double unit() { return double(next() >> 11) * (1.0 / 9007199254740992.0); }
-    template <typename T> const T &pick(std::span<const T> list) { return list[size_t(below(int(list.size())))]; }
+    template<typename T>
+    const T &pick(std::span<const T> list)
+    {
+        return list[size_t(below(int(list.size())))];
+    }
 
 private:
     quint64 m_state;
@@ -80,11 +84,8 @@ public:
         const quint64 b2 = (h2 >> 33) % 2147483647ULL;
         // The expression is put in after formatting, so its text is never
         // taken for an arg() placeholder.
-        const QString tail = QStringLiteral(") * %1 + %2) % 4294967291) * %3 + %4) % 2147483647)")
-                                 .arg(a1)
-                                 .arg(b1)
-                                 .arg(a2)
-                                 .arg(b2);
+        const QString tail =
+            QStringLiteral(") * %1 + %2) % 4294967291) * %3 + %4) % 2147483647)").arg(a1).arg(b1).arg(a2).arg(b2);
         return QStringLiteral("(((((") + x + tail;
     }
     QString below(const QString &x, int salt, qint64 n) const
@@ -116,7 +117,10 @@ QString fill(QString sql, std::initializer_list<std::pair<const char *, QString>
     return sql;
 }
 
-QString num(qint64 n) { return QString::number(n); }
+QString num(qint64 n)
+{
+    return QString::number(n);
+}
 
 // A multiplier coprime to n, so that i -> (i * m + c) % n is a permutation.
 qint64 coprimeStep(qint64 n, qint64 hint)
@@ -152,7 +156,8 @@ public:
                 fail(q, sql);
         }
         if (m_trace)
-            m_trace(QStringLiteral("%1 s  %2").arg(double(timer.nsecsElapsed()) / 1e9, 8, 'f', 3)
+            m_trace(QStringLiteral("%1 s  %2")
+                        .arg(double(timer.nsecsElapsed()) / 1e9, 8, 'f', 3)
                         .arg(sql.simplified().left(100)));
         return q.numRowsAffected();
     }
@@ -214,21 +219,39 @@ private:
     qint64 m_count = 0;
 };
 
-QVariant nullText() { return QVariant(QMetaType(QMetaType::QString)); }
+QVariant nullText()
+{
+    return QVariant(QMetaType(QMetaType::QString));
+}
 // An empty text as the edit screens store it (not NULL).
-QVariant emptyText() { return QStringLiteral(""); }
+QVariant emptyText()
+{
+    return QStringLiteral("");
+}
 
 // Lines per document, as the SQL below draws them from r = 0..99.
-int posLineCount(int r) { return 1 + r * r * 6 / 10000; }
-int salesLineCount(int r) { return 1 + r * r * 10 / 10000; }
-int repairLineCount(int r) { return 1 + r % 3; }
-int purchaseLineCount(int r) { return 1 + r * r * 15 / 10000; }
+int posLineCount(int r)
+{
+    return 1 + r * r * 6 / 10000;
+}
+int salesLineCount(int r)
+{
+    return 1 + r * r * 10 / 10000;
+}
+int repairLineCount(int r)
+{
+    return 1 + r % 3;
+}
+int purchaseLineCount(int r)
+{
+    return 1 + r * r * 15 / 10000;
+}
 constexpr int kMaxPosLines = 6;
 constexpr int kMaxSalesLines = 10;
 constexpr int kMaxPurchaseLines = 15;
 // Share of sales-series documents per kind, in percent.
 constexpr int kPosShare = 70;
-constexpr int kSalesShare = 28;  // the rest are repairs
+constexpr int kSalesShare = 28;   // the rest are repairs
 
 double meanOver100(int (*f)(int))
 {
@@ -318,7 +341,7 @@ private:
     QMap<QString, qint64> m_rows;
     QStringList m_indexSql;
     std::vector<GoodsKind> m_goodsKinds;
-    QStringList m_itemCodes;      // income and expense items, by role
+    QStringList m_itemCodes;   // income and expense items, by role
     int m_maxPerDay = 0;
 };
 
@@ -326,8 +349,8 @@ private:
 // sorted keys, instead of being updated by every one of millions of inserts.
 void Builder::dropIndexes()
 {
-    QSqlQuery q = m_sql.query(QStringLiteral(
-        "SELECT name, sql FROM sqlite_master WHERE type = 'index' AND sql IS NOT NULL ORDER BY rowid"));
+    QSqlQuery q = m_sql.query(
+        QStringLiteral("SELECT name, sql FROM sqlite_master WHERE type = 'index' AND sql IS NOT NULL ORDER BY rowid"));
     QStringList names;
     while (q.next()) {
         names << q.value(0).toString();
@@ -346,7 +369,8 @@ void Builder::recreateIndexes()
 
 void Builder::companyAndUsers()
 {
-    Inserter unit(m_sql, QStringLiteral("INSERT INTO userunit (UserunitName, Address, Phone, Contact) VALUES (?, ?, ?, ?)"));
+    Inserter unit(m_sql,
+                  QStringLiteral("INSERT INTO userunit (UserunitName, Address, Phone, Contact) VALUES (?, ?, ?, ?)"));
     unit.row({QStringLiteral("明德文具店"), QStringLiteral("文昌路88号"), QStringLiteral("0571-86012345"),
               QStringLiteral("王明")});
     count(QStringLiteral("userunit"), unit.count());
@@ -362,14 +386,26 @@ void Builder::companyAndUsers()
     accounts.row({code("ZH", 3), QStringLiteral("农业银行一般户")});
     count(QStringLiteral("zhanghao"), accounts.count());
 
-    struct Item { const char *name; const char *py; const char *kind; };
+    struct Item
+    {
+        const char *name;
+        const char *py;
+        const char *kind;
+    };
     // Order matters: companyMoney() refers to them by position.
     static const Item items[] = {
         {"公司帐号之间划转", "gszhzjhz", nullptr},
-        {"销售收入", "xssr", "收入"}, {"其他收入", "qtsr", "收入"}, {"废品回收", "fphs", "收入"},
-        {"房租", "fz", "支出"}, {"水电费", "sdf", "支出"}, {"员工工资", "yggz", "支出"},
-        {"进货付款", "jhfk", "支出"}, {"运杂费", "yzf", "支出"}, {"办公费用", "bgfy", "支出"},
-        {"税费", "sf", "支出"}, {"通讯费", "txf", "支出"},
+        {"销售收入", "xssr", "收入"},
+        {"其他收入", "qtsr", "收入"},
+        {"废品回收", "fphs", "收入"},
+        {"房租", "fz", "支出"},
+        {"水电费", "sdf", "支出"},
+        {"员工工资", "yggz", "支出"},
+        {"进货付款", "jhfk", "支出"},
+        {"运杂费", "yzf", "支出"},
+        {"办公费用", "bgfy", "支出"},
+        {"税费", "sf", "支出"},
+        {"通讯费", "txf", "支出"},
     };
     Inserter item(m_sql, QStringLiteral("INSERT INTO item (bianhao, itemname, py, leibie) VALUES (?, ?, ?, ?)"));
     int n = 0;
@@ -414,16 +450,23 @@ int ean13CheckDigit(const QString &twelve)
     return (10 - sum % 10) % 10;
 }
 
-double roundTo(double v, double step) { return std::round(v / step) * step; }
+double roundTo(double v, double step)
+{
+    return std::round(v / step) * step;
+}
 
 void Builder::goods()
 {
-    Inserter ins(m_sql, QStringLiteral(
-        "INSERT INTO spinfo (rowid, bianhao, pbianhao, mingcheng, pinyin, tiaoxingma, xinghao, guige, miaoshu,"
-        " jiliangdanwei, jinjia, cankaoshoujia, beizhu, kucun, cptype, bottom2, top2, PosDiscount, Discount, AvgPrice)"
-        " VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, 0, ?, ?, ?, ?, ?, NULL)"));
-    Inserter side(m_sql, QStringLiteral(
-        "INSERT INTO gen_goods (n, shelf, reserve, cost, price, posprice, posdiscount) VALUES (?, ?, ?, ?, ?, ?, ?)"));
+    Inserter ins(
+        m_sql,
+        QStringLiteral(
+            "INSERT INTO spinfo (rowid, bianhao, pbianhao, mingcheng, pinyin, tiaoxingma, xinghao, guige, miaoshu,"
+            " jiliangdanwei, jinjia, cankaoshoujia, beizhu, kucun, cptype, bottom2, top2, PosDiscount, Discount, AvgPrice)"
+            " VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, 0, ?, ?, ?, ?, ?, NULL)"));
+    Inserter side(
+        m_sql,
+        QStringLiteral(
+            "INSERT INTO gen_goods (n, shelf, reserve, cost, price, posprice, posdiscount) VALUES (?, ?, ?, ?, ?, ?, ?)"));
     Rng rng(quint64(m_options.seed) * 1000003 + 11);
     const qint64 barcodeStep = coprimeStep(10000000000LL, 7919);
     const qint64 barcodeOffset = qint64(rng.next() % 10000000000ULL);
@@ -448,11 +491,11 @@ void Builder::goods()
             // "23-10 10盒装", not "23-1010盒装"; the space gives no initial.
             name += QLatin1Char(' ') + QString::fromUtf8(pack.text);
         }
-        const QString model = QString::fromLatin1(brand.py).toUpper() + QLatin1Char('-')
-            + QString::number(1000 + rng.below(9000));
+        const QString model =
+            QString::fromLatin1(brand.py).toUpper() + QLatin1Char('-') + QString::number(1000 + rng.below(9000));
 
         QString barcode = QStringLiteral("");   // stored empty, as the goods screen stores no barcode
-        if (rng.below(100) >= 2) {             // a few goods carry none
+        if (rng.below(100) >= 2) {              // a few goods carry none
             const qint64 body = (qint64(n) * barcodeStep + barcodeOffset) % 10000000000LL;
             const QString twelve = QStringLiteral("69") + QStringLiteral("%1").arg(body, 10, 10, QLatin1Char('0'));
             barcode = twelve + QString::number(ean13CheckDigit(twelve));
@@ -470,9 +513,8 @@ void Builder::goods()
         const int top = defaultLimits ? 1000000 : rng.below(10) == 0 ? 30 + rng.below(30) : 200 + 100 * rng.below(19);
 
         ins.row({n, code("CP", n), gk.leafCategory, name, pinyin, barcode, model, guige,
-                 QString::fromUtf8(description.text),
-                 QString::fromUtf8(pack.unit ? pack.unit : kind.unit), cost, price, emptyText(), counted, bottom, top,
-                 commission, discount});
+                 QString::fromUtf8(description.text), QString::fromUtf8(pack.unit ? pack.unit : kind.unit), cost, price,
+                 emptyText(), counted, bottom, top, commission, discount});
         // Stock each goods should hold at the end: mostly above its lower
         // limit, some below it, so that the stock alarms have work.
         side.row({n, kind.shelfDays, std::max(0, bottom - 5 + rng.below(45)), cost, price,
@@ -481,13 +523,15 @@ void Builder::goods()
     count(QStringLiteral("spinfo"), ins.count());
 
     // Alternative prices for a few goods.
-    count(QStringLiteral("SpJianGe"), m_sql.exec(QStringLiteral(
-        "INSERT INTO SpJianGe (GoodsID, price, Notes)"
-        " SELECT bianhao, round(cankaoshoujia * 0.9, 2), :wholesale FROM spinfo WHERE %1 < 5"
-        " UNION ALL"
-        " SELECT bianhao, round(cankaoshoujia * 0.95, 2), :member FROM spinfo WHERE %2 < 3")
-        .arg(hb(QStringLiteral("rowid"), 5, 100), hb(QStringLiteral("rowid"), 6, 100)),
-        {{QStringLiteral("wholesale"), QStringLiteral("批发价")}, {QStringLiteral("member"), QStringLiteral("会员价")}}));
+    count(
+        QStringLiteral("SpJianGe"),
+        m_sql.exec(QStringLiteral("INSERT INTO SpJianGe (GoodsID, price, Notes)"
+                                  " SELECT bianhao, round(cankaoshoujia * 0.9, 2), :wholesale FROM spinfo WHERE %1 < 5"
+                                  " UNION ALL"
+                                  " SELECT bianhao, round(cankaoshoujia * 0.95, 2), :member FROM spinfo WHERE %2 < 3")
+                       .arg(hb(QStringLiteral("rowid"), 5, 100), hb(QStringLiteral("rowid"), 6, 100)),
+                   {{QStringLiteral("wholesale"), QStringLiteral("批发价")},
+                    {QStringLiteral("member"), QStringLiteral("会员价")}}));
 }
 
 struct Person
@@ -541,7 +585,8 @@ QString identityNumber(Rng &rng, const QDate &birth)
     static const int weights[] = {7, 9, 10, 5, 8, 4, 2, 1, 6, 3, 7, 9, 10, 5, 8, 4, 2};
     static const char checks[] = "10X98765432";
     const QString body = QStringLiteral("3301%1").arg(rng.below(100), 2, 10, QLatin1Char('0'))
-        + birth.toString(QStringLiteral("yyyyMMdd")) + QStringLiteral("%1").arg(rng.below(1000), 3, 10, QLatin1Char('0'));
+        + birth.toString(QStringLiteral("yyyyMMdd"))
+        + QStringLiteral("%1").arg(rng.below(1000), 3, 10, QLatin1Char('0'));
     int sum = 0;
     for (int i = 0; i < 17; ++i)
         sum += body.at(i).digitValue() * weights[i];
@@ -553,9 +598,11 @@ void Builder::parties()
     Rng rng(quint64(m_options.seed) * 1000003 + 23);
 
     // Customers: the walk-in customer first, then organisations and people.
-    Inserter kh(m_sql, QStringLiteral(
-        "INSERT INTO khinfo (rowid, [编号], [客户名称], [客户名称拼音间码], [联系电话], [手机号码], [其他联系方式], [备注])"
-        " VALUES (?, ?, ?, ?, ?, ?, ?, ?)"));
+    Inserter kh(
+        m_sql,
+        QStringLiteral(
+            "INSERT INTO khinfo (rowid, [编号], [客户名称], [客户名称拼音间码], [联系电话], [手机号码], [其他联系方式], [备注])"
+            " VALUES (?, ?, ?, ?, ?, ?, ?, ?)"));
     kh.row({1, code("KH", 1), QStringLiteral("普通客户"), QStringLiteral("ptkh"), nullText(), nullText(), nullText(),
             nullText()});
     const int named = m_scale.customers - 1;
@@ -579,15 +626,17 @@ void Builder::parties()
     int n = 1;
     for (const Person &p : names) {
         ++n;
-        kh.row({n, code("KH", n), p.name, p.py, rng.below(3) ? QVariant(telephone(rng)) : emptyText(),
-                mobile(rng), emptyText(), emptyText()});
+        kh.row({n, code("KH", n), p.name, p.py, rng.below(3) ? QVariant(telephone(rng)) : emptyText(), mobile(rng),
+                emptyText(), emptyText()});
     }
     count(QStringLiteral("khinfo"), kh.count());
 
     // Suppliers: a place, often a brand, and the kind of business.
-    Inserter ghs(m_sql, QStringLiteral(
-        "INSERT INTO ghsinfo ([编号], [供货商名称], [名称拼音间码], [联系电话], [手机号码], [其他联系方式], [备注])"
-        " VALUES (?, ?, ?, ?, ?, ?, ?)"));
+    Inserter ghs(
+        m_sql,
+        QStringLiteral(
+            "INSERT INTO ghsinfo ([编号], [供货商名称], [名称拼音间码], [联系电话], [手机号码], [其他联系方式], [备注])"
+            " VALUES (?, ?, ?, ?, ?, ?, ?)"));
     const auto br = brands();
     const auto sk = supplierKinds();
     const qint64 supplierCombos = qint64(pl.size()) * qint64(br.size() + 1) * qint64(sk.size());
@@ -611,9 +660,11 @@ void Builder::parties()
     count(QStringLiteral("ghsinfo"), ghs.count());
 
     // Staff and their logins: the first fifth are managers.
-    Inserter zy(m_sql, QStringLiteral(
-        "INSERT INTO zyinfo (ID, [编号], [姓名], [姓名拼音间码], [性别], [身份证号码], [联系电话], [手机号码],"
-        " [其他联系方式], [备注]) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"));
+    Inserter zy(
+        m_sql,
+        QStringLiteral(
+            "INSERT INTO zyinfo (ID, [编号], [姓名], [姓名拼音间码], [性别], [身份证号码], [联系电话], [手机号码],"
+            " [其他联系方式], [备注]) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"));
     Inserter users(m_sql, QStringLiteral("INSERT INTO users (bianhao, mingc, pw, leibie) VALUES (?, ?, ?, ?)"));
     const auto staffNames = personNames(m_scale.staff, 977);
     const int managers = std::max(1, m_scale.staff / 5);
@@ -621,9 +672,10 @@ void Builder::parties()
         const QString c = code("ZY", i + 1);
         const QDate birth = QDate(1965, 1, 1).addDays(rng.below(365 * 35));
         zy.row({i + 1, c, staffNames[size_t(i)].name, staffNames[size_t(i)].py,
-                rng.below(2) ? QStringLiteral("男") : QStringLiteral("女"), identityNumber(rng, birth),
-                telephone(rng), mobile(rng), emptyText(), emptyText()});
-        users.row({c, emptyText(), emptyText(), i < managers ? QStringLiteral("管理人员") : QStringLiteral("普通职员")});
+                rng.below(2) ? QStringLiteral("男") : QStringLiteral("女"), identityNumber(rng, birth), telephone(rng),
+                mobile(rng), emptyText(), emptyText()});
+        users.row(
+            {c, emptyText(), emptyText(), i < managers ? QStringLiteral("管理人员") : QStringLiteral("普通职员")});
     }
     count(QStringLiteral("zyinfo"), zy.count());
     count(QStringLiteral("users"), users.count());
@@ -654,7 +706,8 @@ void Builder::calendar()
     const double perDocument = (kPosShare * meanOver100(posLineCount) + kSalesShare * meanOver100(salesLineCount)
                                 + (100 - kPosShare - kSalesShare) * meanOver100(repairLineCount))
         / 100.0;
-    const qint64 salesDocuments = std::max<qint64>(1, qint64(std::llround(double(m_scale.salesLines - returns) / perDocument)));
+    const qint64 salesDocuments =
+        std::max<qint64>(1, qint64(std::llround(double(m_scale.salesLines - returns) / perDocument)));
     const qint64 supplierReturns = std::max<qint64>(1, m_scale.movementLines * 3 / 100);
     const qint64 purchases = std::max<qint64>(
         1, qint64(std::llround(double(m_scale.movementLines - supplierReturns) / meanOver100(purchaseLineCount))));
@@ -666,19 +719,20 @@ void Builder::calendar()
     const auto gsth = allocate(supplierReturns, deliveries);
     const auto pay = allocate(payments, money);
 
-    Inserter ins(m_sql, QStringLiteral(
-        "INSERT INTO gen_day (d, iso, ymd, sf, khth, gsjh, gsth, pay) VALUES (?, ?, ?, ?, ?, ?, ?, ?)"));
+    Inserter ins(
+        m_sql,
+        QStringLiteral("INSERT INTO gen_day (d, iso, ymd, sf, khth, gsjh, gsth, pay) VALUES (?, ?, ?, ?, ?, ?, ?, ?)"));
     for (int d = 0; d < m_days; ++d) {
         const QDate date = m_first.addDays(d);
         const size_t i = size_t(d);
         m_maxPerDay = std::max({m_maxPerDay, sf[i] + khth[i], gsjh[i] + gsth[i], pay[i]});
-        ins.row({d, date.toString(QStringLiteral("yyyy-MM-dd")), date.toString(QStringLiteral("yyMMdd")),
-                 sf[i], khth[i], gsjh[i], gsth[i], pay[i]});
+        ins.row({d, date.toString(QStringLiteral("yyyy-MM-dd")), date.toString(QStringLiteral("yyMMdd")), sf[i],
+                 khth[i], gsjh[i], gsth[i], pay[i]});
     }
     // Daily counters are six digits; salted hash keys use 16 bits for them.
     if (m_maxPerDay >= 65536)
-        throw DbError(QStringLiteral("too many documents on one day (%1); use more years or a smaller scale")
-                          .arg(m_maxPerDay));
+        throw DbError(
+            QStringLiteral("too many documents on one day (%1); use more years or a smaller scale").arg(m_maxPerDay));
     const int numbers = std::max({m_maxPerDay, 101, kMaxPurchaseLines}) + 1;
     m_sql.exec(QStringLiteral("WITH RECURSIVE c(k) AS (SELECT 0 UNION ALL SELECT k + 1 FROM c WHERE k + 1 < %1)"
                               " INSERT INTO gen_num (k) SELECT k FROM c")
@@ -694,67 +748,69 @@ void Builder::salesDocuments()
     // a hash at every place its column is used. Here and below, CROSS JOIN
     // keeps the days or documents as the outer loop: with the line numbers
     // outside, the planner may rescan every document once per number.
-    m_sql.exec(fill(QStringLiteral(
-        "WITH raw AS MATERIALIZED ("
-        "  SELECT d.d AS day, d.ymd AS ymd, d.iso AS iso, d.sf AS sf, n.k AS k,"
-        "   CASE WHEN n.k >= d.sf THEN 3 WHEN {kind} < {posShare} THEN 2 WHEN {kind} < {salesShare} THEN 1"
-        "        ELSE 4 END AS kind,"
-        "   {r1} AS r1, {r2} AS r2, {r3} AS r3, {r4} AS r4, {r5} AS r5, {r6} AS r6, {r7} AS r7, {r8} AS r8"
-        "  FROM gen_day d CROSS JOIN gen_num n ON n.k < d.sf + d.khth),"
-        " doc AS MATERIALIZED ("
-        "  SELECT day, ymd, iso, sf, k, kind, r1, r2, r5, r6, r7,"
-        "   CASE WHEN kind = 2 THEN 1 WHEN kind = 1 AND r3 < 30 THEN 1 WHEN kind = 3 AND r3 < 20 THEN 1"
-        "        WHEN {named} = 0 THEN 1 ELSE 2 + {named} * r4 * r4 / 1000000000000 END AS cust,"
-        "   1 + r8 % {staff} AS staff,"
-        "   CASE WHEN kind IN (1, 4) AND r7 % 100 >= 88 THEN 1 + r7 % {remarks} ELSE 0 END AS remark"
-        "  FROM raw),"
-        " settled AS ("
-        "  SELECT *, CASE WHEN kind <> 1 THEN NULL WHEN cust = 1 THEN (CASE WHEN r5 % 100 < 85 THEN 0 ELSE 1 END)"
-        "                 WHEN r5 % 100 < 70 THEN 0 WHEN r5 % 100 < 85 THEN 1 ELSE 2 END AS settle"
-        "  FROM doc)"
-        "INSERT INTO gen_sdoc (day, iso, kind, nlines, base, cust, staff, grp, settle, fee, number, khbh, zybh,"
-        " beizhu, itemtext, wxtext)"
-        " SELECT day, iso, kind,"
-        "  CASE kind WHEN 2 THEN 1 + r1 * r1 * 6 / 10000 WHEN 1 THEN 1 + r1 * r1 * 10 / 10000"
-        "            WHEN 4 THEN 1 + r1 % 3 ELSE 1 END,"
-        "  {goods} * r2 * r2 / 1000000000000,"
-        "  cust, staff,"
-        "  CASE kind WHEN 2 THEN 1 + r6 % 30 END,"
-        "  settle,"
-        "  CASE kind WHEN 4 THEN 10 * (2 + r6 % 19) ELSE 0 END,"
-        "  CASE kind WHEN 3 THEN 'KHTH' || ymd || substr('000000' || (k - sf + 1), -6)"
-        "       ELSE 'SF' || ymd || substr('000000' || (k + 1), -6) END,"
-        "  'KH' || substr('000000' || cust, -6), 'ZY' || substr('000000' || staff, -6),"
-        "  CASE kind WHEN 2 THEN :pos WHEN 3 THEN :ret"
-        "   ELSE (CASE WHEN kind = 4 THEN :repair WHEN settle = 0 THEN :full WHEN settle = 1 THEN :discount"
-        "              ELSE :credit END)"
-        "        || (SELECT text FROM gen_word WHERE list = 1 AND idx = remark) END,"
-        "  CASE kind WHEN 4 THEN (SELECT text FROM gen_word WHERE list = 2 AND idx = r6 % {repairItems}) END,"
-        "  CASE kind WHEN 4 THEN (SELECT text FROM gen_word WHERE list = 3 AND idx = r5 % {repairRemarks}) END"
-        " FROM settled"),
-        {{"goods", num(m_scale.goods)},
-         {"remarks", num(qint64(remarks().size()) - 1)},
-         {"repairItems", num(qint64(repairItems().size()))},
-         {"repairRemarks", num(qint64(repairRemarks().size()))},
-         {"named", num(m_scale.customers - 1)},
-         {"staff", num(m_scale.staff)},
-         {"kind", hb(key, 1, 100)},
-         {"posShare", num(kPosShare)},
-         {"salesShare", num(kPosShare + kSalesShare)},
-         {"r1", hb(key, 2, 100)},
-         {"r2", hb(key, 3, 1000000)},
-         {"r3", hb(key, 4, 100)},
-         {"r4", hb(key, 5, 1000000)},
-         {"r5", h(key, 6)},
-         {"r6", h(key, 7)},
-         {"r7", h(key, 8)},
-         {"r8", h(key, 9)}}),
-               {{QStringLiteral("pos"), QStringLiteral("pos结算")},
-                {QStringLiteral("ret"), QStringLiteral("客户退货")},
-                {QStringLiteral("repair"), QStringLiteral("维修::")},
-                {QStringLiteral("full"), QStringLiteral("全款结算::")},
-                {QStringLiteral("discount"), QStringLiteral("优惠结算::")},
-                {QStringLiteral("credit"), QStringLiteral("欠款结算::")}});
+    m_sql.exec(
+        fill(
+            QStringLiteral(
+                "WITH raw AS MATERIALIZED ("
+                "  SELECT d.d AS day, d.ymd AS ymd, d.iso AS iso, d.sf AS sf, n.k AS k,"
+                "   CASE WHEN n.k >= d.sf THEN 3 WHEN {kind} < {posShare} THEN 2 WHEN {kind} < {salesShare} THEN 1"
+                "        ELSE 4 END AS kind,"
+                "   {r1} AS r1, {r2} AS r2, {r3} AS r3, {r4} AS r4, {r5} AS r5, {r6} AS r6, {r7} AS r7, {r8} AS r8"
+                "  FROM gen_day d CROSS JOIN gen_num n ON n.k < d.sf + d.khth),"
+                " doc AS MATERIALIZED ("
+                "  SELECT day, ymd, iso, sf, k, kind, r1, r2, r5, r6, r7,"
+                "   CASE WHEN kind = 2 THEN 1 WHEN kind = 1 AND r3 < 30 THEN 1 WHEN kind = 3 AND r3 < 20 THEN 1"
+                "        WHEN {named} = 0 THEN 1 ELSE 2 + {named} * r4 * r4 / 1000000000000 END AS cust,"
+                "   1 + r8 % {staff} AS staff,"
+                "   CASE WHEN kind IN (1, 4) AND r7 % 100 >= 88 THEN 1 + r7 % {remarks} ELSE 0 END AS remark"
+                "  FROM raw),"
+                " settled AS ("
+                "  SELECT *, CASE WHEN kind <> 1 THEN NULL WHEN cust = 1 THEN (CASE WHEN r5 % 100 < 85 THEN 0 ELSE 1 END)"
+                "                 WHEN r5 % 100 < 70 THEN 0 WHEN r5 % 100 < 85 THEN 1 ELSE 2 END AS settle"
+                "  FROM doc)"
+                "INSERT INTO gen_sdoc (day, iso, kind, nlines, base, cust, staff, grp, settle, fee, number, khbh, zybh,"
+                " beizhu, itemtext, wxtext)"
+                " SELECT day, iso, kind,"
+                "  CASE kind WHEN 2 THEN 1 + r1 * r1 * 6 / 10000 WHEN 1 THEN 1 + r1 * r1 * 10 / 10000"
+                "            WHEN 4 THEN 1 + r1 % 3 ELSE 1 END,"
+                "  {goods} * r2 * r2 / 1000000000000,"
+                "  cust, staff,"
+                "  CASE kind WHEN 2 THEN 1 + r6 % 30 END,"
+                "  settle,"
+                "  CASE kind WHEN 4 THEN 10 * (2 + r6 % 19) ELSE 0 END,"
+                "  CASE kind WHEN 3 THEN 'KHTH' || ymd || substr('000000' || (k - sf + 1), -6)"
+                "       ELSE 'SF' || ymd || substr('000000' || (k + 1), -6) END,"
+                "  'KH' || substr('000000' || cust, -6), 'ZY' || substr('000000' || staff, -6),"
+                "  CASE kind WHEN 2 THEN :pos WHEN 3 THEN :ret"
+                "   ELSE (CASE WHEN kind = 4 THEN :repair WHEN settle = 0 THEN :full WHEN settle = 1 THEN :discount"
+                "              ELSE :credit END)"
+                "        || (SELECT text FROM gen_word WHERE list = 1 AND idx = remark) END,"
+                "  CASE kind WHEN 4 THEN (SELECT text FROM gen_word WHERE list = 2 AND idx = r6 % {repairItems}) END,"
+                "  CASE kind WHEN 4 THEN (SELECT text FROM gen_word WHERE list = 3 AND idx = r5 % {repairRemarks}) END"
+                " FROM settled"),
+            {{"goods", num(m_scale.goods)},
+             {"remarks", num(qint64(remarks().size()) - 1)},
+             {"repairItems", num(qint64(repairItems().size()))},
+             {"repairRemarks", num(qint64(repairRemarks().size()))},
+             {"named", num(m_scale.customers - 1)},
+             {"staff", num(m_scale.staff)},
+             {"kind", hb(key, 1, 100)},
+             {"posShare", num(kPosShare)},
+             {"salesShare", num(kPosShare + kSalesShare)},
+             {"r1", hb(key, 2, 100)},
+             {"r2", hb(key, 3, 1000000)},
+             {"r3", hb(key, 4, 100)},
+             {"r4", hb(key, 5, 1000000)},
+             {"r5", h(key, 6)},
+             {"r6", h(key, 7)},
+             {"r7", h(key, 8)},
+             {"r8", h(key, 9)}}),
+        {{QStringLiteral("pos"), QStringLiteral("pos结算")},
+         {QStringLiteral("ret"), QStringLiteral("客户退货")},
+         {QStringLiteral("repair"), QStringLiteral("维修::")},
+         {QStringLiteral("full"), QStringLiteral("全款结算::")},
+         {QStringLiteral("discount"), QStringLiteral("优惠结算::")},
+         {QStringLiteral("credit"), QStringLiteral("欠款结算::")}});
 
     // Bring the number of lines to exactly what was asked for by giving a
     // line more to (or taking one from) documents picked at random.
@@ -764,9 +820,10 @@ void Builder::salesDocuments()
         const qint64 delta = target - have;
         if (delta == 0)
             break;
-        const QString pick = delta > 0
-            ? QStringLiteral("(kind = 2 AND nlines < %1) OR (kind = 1 AND nlines < %2)").arg(kMaxPosLines).arg(kMaxSalesLines)
-            : QStringLiteral("kind IN (1, 2) AND nlines > 1");
+        const QString pick = delta > 0 ? QStringLiteral("(kind = 2 AND nlines < %1) OR (kind = 1 AND nlines < %2)")
+                                             .arg(kMaxPosLines)
+                                             .arg(kMaxSalesLines)
+                                       : QStringLiteral("kind IN (1, 2) AND nlines > 1");
         m_sql.exec(QStringLiteral("UPDATE gen_sdoc SET nlines = nlines %1 WHERE id IN"
                                   " (SELECT id FROM gen_sdoc WHERE %2 ORDER BY %3 LIMIT %4)")
                        .arg(delta > 0 ? QStringLiteral("+ 1") : QStringLiteral("- 1"), pick,
@@ -781,16 +838,17 @@ void Builder::salesDocuments()
     // (offsets of a tenth of the catalogue), popular goods favoured; POS
     // lines at the discounted price.
     const QString line = QStringLiteral("(d.id * 16 + n.k)");
-    m_sql.exec(fill(QStringLiteral(
-        "INSERT INTO gen_sline (doc, k, kind, g, qty, price, posdiscount)"
-        " SELECT l.doc, l.k, l.kind, l.g,"
-        "  CASE l.kind WHEN 2 THEN 1 + l.r * l.r * 3 / 10000 WHEN 1 THEN 1 + l.r * l.r * 20 / 10000"
-        "              WHEN 3 THEN 1 + l.r % 2 ELSE 1 END,"
-        "  CASE l.kind WHEN 2 THEN gg.posprice ELSE gg.price END,"
-        "  CASE l.kind WHEN 2 THEN gg.posdiscount ELSE 0 END"
-        " FROM (SELECT d.id AS doc, n.k AS k, d.kind AS kind, (d.base + n.k * {step}) % {goods} + 1 AS g, {r} AS r"
-        "       FROM gen_sdoc d CROSS JOIN gen_num n ON n.k < d.nlines) l"
-        " JOIN gen_goods gg ON gg.n = l.g"),
+    m_sql.exec(fill(
+        QStringLiteral(
+            "INSERT INTO gen_sline (doc, k, kind, g, qty, price, posdiscount)"
+            " SELECT l.doc, l.k, l.kind, l.g,"
+            "  CASE l.kind WHEN 2 THEN 1 + l.r * l.r * 3 / 10000 WHEN 1 THEN 1 + l.r * l.r * 20 / 10000"
+            "              WHEN 3 THEN 1 + l.r % 2 ELSE 1 END,"
+            "  CASE l.kind WHEN 2 THEN gg.posprice ELSE gg.price END,"
+            "  CASE l.kind WHEN 2 THEN gg.posdiscount ELSE 0 END"
+            " FROM (SELECT d.id AS doc, n.k AS k, d.kind AS kind, (d.base + n.k * {step}) % {goods} + 1 AS g, {r} AS r"
+            "       FROM gen_sdoc d CROSS JOIN gen_num n ON n.k < d.nlines) l"
+            " JOIN gen_goods gg ON gg.n = l.g"),
         {{"step", num(std::max(1, m_scale.goods / kMaxSalesLines))},
          {"goods", num(m_scale.goods)},
          {"r", hb(line, 12, 100)}}));
@@ -816,18 +874,19 @@ void Builder::salesDocuments()
 void Builder::purchaseDocuments()
 {
     const QString key = QStringLiteral("(d.d * 65536 + n.k)");
-    m_sql.exec(fill(QStringLiteral(
-        "INSERT INTO gen_idoc (day, iso, kind, nlines, base, ghsbh, jbrbh, number)"
-        " SELECT d.d, d.iso, CASE WHEN n.k < d.gsjh THEN 0 ELSE 1 END,"
-        "  CASE WHEN n.k < d.gsjh THEN 1 + {r} * {r} * 15 / 10000 ELSE 1 END,"
-        "  0,"
-        "  'GHS' || substr('000000' || (1 + {supplier}), -6), 'ZY' || substr('000000' || (1 + {staff}), -6),"
-        "  CASE WHEN n.k < d.gsjh THEN 'GSJH' || d.ymd || substr('000000' || (n.k + 1), -6)"
-        "       ELSE 'GSTH' || d.ymd || substr('000000' || (n.k - d.gsjh + 1), -6) END"
-        " FROM gen_day d CROSS JOIN gen_num n ON n.k < d.gsjh + d.gsth ORDER BY d.d, n.k"),
-        {{"r", hb(key, 20, 100)},
-         {"supplier", hb(key, 22, m_scale.suppliers)},
-         {"staff", hb(key, 23, std::max(1, m_scale.staff / 5))}}));
+    m_sql.exec(
+        fill(QStringLiteral(
+                 "INSERT INTO gen_idoc (day, iso, kind, nlines, base, ghsbh, jbrbh, number)"
+                 " SELECT d.d, d.iso, CASE WHEN n.k < d.gsjh THEN 0 ELSE 1 END,"
+                 "  CASE WHEN n.k < d.gsjh THEN 1 + {r} * {r} * 15 / 10000 ELSE 1 END,"
+                 "  0,"
+                 "  'GHS' || substr('000000' || (1 + {supplier}), -6), 'ZY' || substr('000000' || (1 + {staff}), -6),"
+                 "  CASE WHEN n.k < d.gsjh THEN 'GSJH' || d.ymd || substr('000000' || (n.k + 1), -6)"
+                 "       ELSE 'GSTH' || d.ymd || substr('000000' || (n.k - d.gsjh + 1), -6) END"
+                 " FROM gen_day d CROSS JOIN gen_num n ON n.k < d.gsjh + d.gsth ORDER BY d.d, n.k"),
+             {{"r", hb(key, 20, 100)},
+              {"supplier", hb(key, 22, m_scale.suppliers)},
+              {"staff", hb(key, 23, std::max(1, m_scale.staff / 5))}}));
     // Every goods is bought now and then: the documents walk the catalogue
     // with a stride coprime to its size, so each goods gets about the same
     // number of purchase lines; their quantities follow its sales.
@@ -854,9 +913,10 @@ void Builder::purchaseDocuments()
         throw DbError(QStringLiteral("could not reach %1 stock movement lines (have %2)").arg(target).arg(lines));
 
     const QString line = QStringLiteral("(d.id * 16 + n.k)");
-    const QString lineSelect = fill(QStringLiteral(
-        "SELECT d.id AS doc, n.k AS k, d.kind AS kind, (d.base + n.k * {step}) % {goods} + 1 AS g, {r} AS r, {r2} AS r2"
-        " FROM gen_idoc d CROSS JOIN gen_num n ON n.k < d.nlines"),
+    const QString lineSelect = fill(
+        QStringLiteral(
+            "SELECT d.id AS doc, n.k AS k, d.kind AS kind, (d.base + n.k * {step}) % {goods} + 1 AS g, {r} AS r, {r2} AS r2"
+            " FROM gen_idoc d CROSS JOIN gen_num n ON n.k < d.nlines"),
         {{"step", num(std::max(1, m_scale.goods / kMaxPurchaseLines))},
          {"goods", num(m_scale.goods)},
          {"r", hb(line, 25, 1000)},
@@ -864,61 +924,67 @@ void Builder::purchaseDocuments()
 
     // What each goods sells (net of customer returns) and how often it is
     // bought.
-    m_sql.exec(QStringLiteral(
-        "UPDATE gen_goods SET sold = t.q FROM"
-        " (SELECT g, sum(CASE kind WHEN 3 THEN -qty ELSE qty END) AS q FROM gen_sline GROUP BY g) t"
-        " WHERE gen_goods.n = t.g"));
-    m_sql.exec(QStringLiteral(
-        "UPDATE gen_goods SET plines = t.c FROM"
-        " (SELECT g, count(*) AS c FROM (%1) WHERE kind = 0 GROUP BY g) t"
-        " WHERE gen_goods.n = t.g").arg(lineSelect));
+    m_sql.exec(
+        QStringLiteral("UPDATE gen_goods SET sold = t.q FROM"
+                       " (SELECT g, sum(CASE kind WHEN 3 THEN -qty ELSE qty END) AS q FROM gen_sline GROUP BY g) t"
+                       " WHERE gen_goods.n = t.g"));
+    m_sql.exec(QStringLiteral("UPDATE gen_goods SET plines = t.c FROM"
+                              " (SELECT g, count(*) AS c FROM (%1) WHERE kind = 0 GROUP BY g) t"
+                              " WHERE gen_goods.n = t.g")
+                   .arg(lineSelect));
 
     // Purchases are sized from what each goods sells, so that stock ends
     // near a reserve rather than drifting far negative; returns to suppliers
     // are small.
-    m_sql.exec(QStringLiteral(
-        "INSERT INTO gen_pline (doc, k, kind, g, qty, price, overdue)"
-        " SELECT l.doc, l.k, l.kind, l.g,"
-        "  CASE l.kind WHEN 0 THEN max(1, (max(gg.sold, 0) + gg.reserve + gg.plines - 1) / gg.plines + l.r % 5 - 2)"
-        "              ELSE 1 + l.r % 3 END,"
-        "  CASE l.kind WHEN 0 THEN round(gg.cost * (90 + l.r2 % 21) / 100.0, 2) ELSE gg.cost END,"
-        "  gg.shelf * (l.kind = 0)"
-        " FROM (%1) l JOIN gen_goods gg ON gg.n = l.g").arg(lineSelect));
+    m_sql.exec(
+        QStringLiteral(
+            "INSERT INTO gen_pline (doc, k, kind, g, qty, price, overdue)"
+            " SELECT l.doc, l.k, l.kind, l.g,"
+            "  CASE l.kind WHEN 0 THEN max(1, (max(gg.sold, 0) + gg.reserve + gg.plines - 1) / gg.plines + l.r % 5 - 2)"
+            "              ELSE 1 + l.r % 3 END,"
+            "  CASE l.kind WHEN 0 THEN round(gg.cost * (90 + l.r2 % 21) / 100.0, 2) ELSE gg.cost END,"
+            "  gg.shelf * (l.kind = 0)"
+            " FROM (%1) l JOIN gen_goods gg ON gg.n = l.g")
+            .arg(lineSelect));
 
     // Bought and sent back per goods; the average cost over all purchases.
-    m_sql.exec(QStringLiteral(
-        "UPDATE gen_goods SET bought = t.bought, back = t.back, avg = t.avg FROM"
-        " (SELECT g, sum(CASE kind WHEN 0 THEN qty ELSE 0 END) AS bought,"
-        "   sum(CASE kind WHEN 1 THEN qty ELSE 0 END) AS back,"
-        "   round(sum(CASE kind WHEN 0 THEN qty * price ELSE 0 END)"
-        "         / nullif(sum(CASE kind WHEN 0 THEN qty ELSE 0 END), 0), 4) AS avg"
-        "  FROM gen_pline GROUP BY g) t"
-        " WHERE gen_goods.n = t.g"));
+    m_sql.exec(QStringLiteral("UPDATE gen_goods SET bought = t.bought, back = t.back, avg = t.avg FROM"
+                              " (SELECT g, sum(CASE kind WHEN 0 THEN qty ELSE 0 END) AS bought,"
+                              "   sum(CASE kind WHEN 1 THEN qty ELSE 0 END) AS back,"
+                              "   round(sum(CASE kind WHEN 0 THEN qty * price ELSE 0 END)"
+                              "         / nullif(sum(CASE kind WHEN 0 THEN qty ELSE 0 END), 0), 4) AS avg"
+                              "  FROM gen_pline GROUP BY g) t"
+                              " WHERE gen_goods.n = t.g"));
     m_sql.exec(QStringLiteral(
         "UPDATE spinfo SET AvgPrice = gg.avg FROM gen_goods gg WHERE spinfo.rowid = gg.n AND gg.avg IS NOT NULL"));
 }
 
 void Builder::stockMovements()
 {
-    count(QStringLiteral("InOut"), m_sql.exec(QStringLiteral(
-        "INSERT INTO InOut (liushuihao, cpbh, shuliang, jtjg, riqi, leibei, ghsbh, jbrbh, beizhu, OverDueDate)"
-        " SELECT d.number, 'CP' || substr('000000' || l.g, -6), l.qty, l.price, d.iso,"
-        "  CASE l.kind WHEN 0 THEN :in ELSE :out END, d.ghsbh, d.jbrbh, NULL,"
-        "  CASE WHEN l.overdue > 0 THEN date(d.iso, '+' || l.overdue || ' days') END"
-        " FROM gen_pline l JOIN gen_idoc d ON d.id = l.doc"),
-        {{QStringLiteral("in"), QStringLiteral("进货")}, {QStringLiteral("out"), QStringLiteral("退货")}}));
+    count(
+        QStringLiteral("InOut"),
+        m_sql.exec(
+            QStringLiteral(
+                "INSERT INTO InOut (liushuihao, cpbh, shuliang, jtjg, riqi, leibei, ghsbh, jbrbh, beizhu, OverDueDate)"
+                " SELECT d.number, 'CP' || substr('000000' || l.g, -6), l.qty, l.price, d.iso,"
+                "  CASE l.kind WHEN 0 THEN :in ELSE :out END, d.ghsbh, d.jbrbh, NULL,"
+                "  CASE WHEN l.overdue > 0 THEN date(d.iso, '+' || l.overdue || ' days') END"
+                " FROM gen_pline l JOIN gen_idoc d ON d.id = l.doc"),
+            {{QStringLiteral("in"), QStringLiteral("进货")}, {QStringLiteral("out"), QStringLiteral("退货")}}));
 }
 
 void Builder::salesLines()
 {
-    count(QStringLiteral("XF"), m_sql.exec(QStringLiteral(
-        "INSERT INTO XF (luishuihao, chanpinbianhao, xiaoshoudanjia, xiaoshoushuliang, xiaojijine, AvgPrice, riqi,"
-        "  kehubianhao, zhiyuanbianhao, beizhu, bdss, weixiufei, weixiuxiangmu, weixiubeizhu, posGroupID, posDiscount)"
-        " SELECT d.number, 'CP' || substr('000000' || l.g, -6), l.price,"
-        "  CASE l.kind WHEN 3 THEN -l.qty ELSE l.qty END, CASE l.kind WHEN 3 THEN NULL ELSE l.price * l.qty END,"
-        "  coalesce(gg.avg, 0), d.iso, d.khbh, d.zybh, d.beizhu, d.bdss, d.fee, d.itemtext, d.wxtext, d.grp,"
-        "  l.posdiscount"
-        " FROM gen_sline l JOIN gen_sfinal d ON d.id = l.doc JOIN gen_goods gg ON gg.n = l.g")));
+    count(
+        QStringLiteral("XF"),
+        m_sql.exec(QStringLiteral(
+            "INSERT INTO XF (luishuihao, chanpinbianhao, xiaoshoudanjia, xiaoshoushuliang, xiaojijine, AvgPrice, riqi,"
+            "  kehubianhao, zhiyuanbianhao, beizhu, bdss, weixiufei, weixiuxiangmu, weixiubeizhu, posGroupID, posDiscount)"
+            " SELECT d.number, 'CP' || substr('000000' || l.g, -6), l.price,"
+            "  CASE l.kind WHEN 3 THEN -l.qty ELSE l.qty END, CASE l.kind WHEN 3 THEN NULL ELSE l.price * l.qty END,"
+            "  coalesce(gg.avg, 0), d.iso, d.khbh, d.zybh, d.beizhu, d.bdss, d.fee, d.itemtext, d.wxtext, d.grp,"
+            "  l.posdiscount"
+            " FROM gen_sline l JOIN gen_sfinal d ON d.id = l.doc JOIN gen_goods gg ON gg.n = l.g")));
 }
 
 // The customer money journal: first payments of settled documents and
@@ -927,40 +993,40 @@ void Builder::salesLines()
 void Builder::customerMoney()
 {
     const QString key = QStringLiteral("(d.d * 65536 + n.k)");
-    m_sql.exec(QStringLiteral(
-        "INSERT INTO gen_pay (day, kind, doc, cust, staff, amount, zhaiyao)"
-        " SELECT day, kind, doc, cust, staff, amount, zhaiyao FROM ("
-        "  SELECT day, 0 AS kind, id AS doc, cust, staff, bdss AS amount,"
-        "   :docText || number || (CASE WHEN kind = 4 OR settle = 0 THEN :full WHEN settle = 1 THEN :discount"
-        "                               ELSE :credit END) AS zhaiyao"
-        "  FROM gen_sfinal WHERE kind IN (1, 4)"
-        "  UNION ALL"
-        "  SELECT d.d, 1, NULL, CASE WHEN %1 = 0 THEN 1 ELSE 2 + %2 END, 1 + %3, 100 * (1 + %4),"
-        "   :prepay || CASE WHEN %5 < 30 THEN :prepayNote ELSE '' END"
-        "  FROM gen_day d CROSS JOIN gen_num n ON n.k < d.pay)"
-        " ORDER BY day, kind, doc")
-                   .arg(m_scale.customers - 1)
-                   .arg(hb(key, 30, std::max(1, m_scale.customers - 1)))
-                   .arg(hb(key, 31, m_scale.staff))
-                   .arg(hb(key, 32, 20))
-                   .arg(hb(key, 33, 100)),
-               {{QStringLiteral("docText"), QStringLiteral("单据号")},
-                {QStringLiteral("full"), QStringLiteral("第一次交费::全款结算方式")},
-                {QStringLiteral("discount"), QStringLiteral("第一次交费::优惠结算方式")},
-                {QStringLiteral("credit"), QStringLiteral("第一次交费::欠款结算方式")},
-                {QStringLiteral("prepay"), QStringLiteral("销售外打款")},
-                {QStringLiteral("prepayNote"), QStringLiteral("预存货款")}});
+    m_sql.exec(
+        QStringLiteral(
+            "INSERT INTO gen_pay (day, kind, doc, cust, staff, amount, zhaiyao)"
+            " SELECT day, kind, doc, cust, staff, amount, zhaiyao FROM ("
+            "  SELECT day, 0 AS kind, id AS doc, cust, staff, bdss AS amount,"
+            "   :docText || number || (CASE WHEN kind = 4 OR settle = 0 THEN :full WHEN settle = 1 THEN :discount"
+            "                               ELSE :credit END) AS zhaiyao"
+            "  FROM gen_sfinal WHERE kind IN (1, 4)"
+            "  UNION ALL"
+            "  SELECT d.d, 1, NULL, CASE WHEN %1 = 0 THEN 1 ELSE 2 + %2 END, 1 + %3, 100 * (1 + %4),"
+            "   :prepay || CASE WHEN %5 < 30 THEN :prepayNote ELSE '' END"
+            "  FROM gen_day d CROSS JOIN gen_num n ON n.k < d.pay)"
+            " ORDER BY day, kind, doc")
+            .arg(m_scale.customers - 1)
+            .arg(hb(key, 30, std::max(1, m_scale.customers - 1)))
+            .arg(hb(key, 31, m_scale.staff))
+            .arg(hb(key, 32, 20))
+            .arg(hb(key, 33, 100)),
+        {{QStringLiteral("docText"), QStringLiteral("单据号")},
+         {QStringLiteral("full"), QStringLiteral("第一次交费::全款结算方式")},
+         {QStringLiteral("discount"), QStringLiteral("第一次交费::优惠结算方式")},
+         {QStringLiteral("credit"), QStringLiteral("第一次交费::欠款结算方式")},
+         {QStringLiteral("prepay"), QStringLiteral("销售外打款")},
+         {QStringLiteral("prepayNote"), QStringLiteral("预存货款")}});
 
     // Some prepayments are partly paid back in cash a few weeks later.
-    m_sql.exec(QStringLiteral(
-        "INSERT INTO gen_refund (day, cust, staff, amount)"
-        " SELECT day, cust, staff, amount FROM ("
-        "  SELECT day + 1 + %1 AS day, cust, staff, round(amount * (20 + %2) / 100.0, 0) AS amount, id"
-        "  FROM gen_pay WHERE kind = 1 AND %3 < 10)"
-        " WHERE day < %4 ORDER BY day, id")
-                   .arg(hb(QStringLiteral("id"), 34, 90), hb(QStringLiteral("id"), 35, 31),
-                        hb(QStringLiteral("id"), 36, 100))
-                   .arg(m_days));
+    m_sql.exec(
+        QStringLiteral("INSERT INTO gen_refund (day, cust, staff, amount)"
+                       " SELECT day, cust, staff, amount FROM ("
+                       "  SELECT day + 1 + %1 AS day, cust, staff, round(amount * (20 + %2) / 100.0, 0) AS amount, id"
+                       "  FROM gen_pay WHERE kind = 1 AND %3 < 10)"
+                       " WHERE day < %4 ORDER BY day, id")
+            .arg(hb(QStringLiteral("id"), 34, 90), hb(QStringLiteral("id"), 35, 31), hb(QStringLiteral("id"), 36, 100))
+            .arg(m_days));
 
     qint64 journal = m_sql.exec(QStringLiteral(
         "INSERT INTO khjiaofei_m (kehubianhao, riqi, shijijine, zhaiyao, jingbanrenbianhao, pingzhenghao)"
@@ -968,45 +1034,48 @@ void Builder::customerMoney()
         "  'ZY' || substr('000000' || p.staff, -6),"
         "  'PZ' || day.ymd || substr('000000' || row_number() OVER (PARTITION BY p.day ORDER BY p.id), -6)"
         " FROM gen_pay p JOIN gen_day day ON day.d = p.day ORDER BY p.id"));
-    journal += m_sql.exec(QStringLiteral(
-        "INSERT INTO khjiaofei_m (kehubianhao, riqi, shijijine, zhaiyao, jingbanrenbianhao, pingzhenghao)"
-        " SELECT khbh, iso, -total, :ret, zybh, number FROM gen_sfinal WHERE kind = 3 ORDER BY id"),
-                          {{QStringLiteral("ret"), QStringLiteral("客户退货")}});
+    journal += m_sql.exec(
+        QStringLiteral(
+            "INSERT INTO khjiaofei_m (kehubianhao, riqi, shijijine, zhaiyao, jingbanrenbianhao, pingzhenghao)"
+            " SELECT khbh, iso, -total, :ret, zybh, number FROM gen_sfinal WHERE kind = 3 ORDER BY id"),
+        {{QStringLiteral("ret"), QStringLiteral("客户退货")}});
     m_sql.exec(QStringLiteral(
         "UPDATE gen_refund SET number = t.number FROM"
         " (SELECT r.id, 'TK' || day.ymd || substr('000000' || row_number() OVER (PARTITION BY r.day ORDER BY r.id), -6)"
         "   AS number"
         "  FROM gen_refund r JOIN gen_day day ON day.d = r.day) t"
         " WHERE t.id = gen_refund.id"));
-    journal += m_sql.exec(QStringLiteral(
-        "INSERT INTO khjiaofei_m (kehubianhao, riqi, shijijine, zhaiyao, jingbanrenbianhao, pingzhenghao)"
-        " SELECT 'KH' || substr('000000' || r.cust, -6), day.iso, -r.amount, :refund,"
-        "  'ZY' || substr('000000' || r.staff, -6), r.number"
-        " FROM gen_refund r JOIN gen_day day ON day.d = r.day ORDER BY r.id"),
-                          {{QStringLiteral("refund"), QStringLiteral("从该客户帐户退现金")}});
+    journal += m_sql.exec(
+        QStringLiteral(
+            "INSERT INTO khjiaofei_m (kehubianhao, riqi, shijijine, zhaiyao, jingbanrenbianhao, pingzhenghao)"
+            " SELECT 'KH' || substr('000000' || r.cust, -6), day.iso, -r.amount, :refund,"
+            "  'ZY' || substr('000000' || r.staff, -6), r.number"
+            " FROM gen_refund r JOIN gen_day day ON day.d = r.day ORDER BY r.id"),
+        {{QStringLiteral("refund"), QStringLiteral("从该客户帐户退现金")}});
     count(QStringLiteral("khjiaofei_m"), journal);
-    count(QStringLiteral("tuixianjin"), m_sql.exec(QStringLiteral(
-        "INSERT INTO tuixianjin (kehubianhao, riqi, shijijine, zhaiyao, jingbanrenbianhao, pingzhenghao)"
-        " SELECT 'KH' || substr('000000' || r.cust, -6), day.iso, r.amount, '', 'ZY' || substr('000000' || r.staff, -6),"
-        "  r.number"
-        " FROM gen_refund r JOIN gen_day day ON day.d = r.day ORDER BY r.id")));
+    count(
+        QStringLiteral("tuixianjin"),
+        m_sql.exec(QStringLiteral(
+            "INSERT INTO tuixianjin (kehubianhao, riqi, shijijine, zhaiyao, jingbanrenbianhao, pingzhenghao)"
+            " SELECT 'KH' || substr('000000' || r.cust, -6), day.iso, r.amount, '', 'ZY' || substr('000000' || r.staff, -6),"
+            "  r.number"
+            " FROM gen_refund r JOIN gen_day day ON day.d = r.day ORDER BY r.id")));
 
     // Accounts: prepaid balance from payments, returns and refunds; debt from
     // credit sales; the two netted as the program nets them, settled
     // accounts left out.
-    m_sql.exec(QStringLiteral(
-        "INSERT INTO zhuangwu (unitbianhao, jieyujine, quankuanjine, leibie)"
-        " SELECT 'KH' || substr('000000' || cust, -6),"
-        "  CASE WHEN a > 0 AND b > 0 THEN max(round(a - b, 4), 0) ELSE round(a, 4) END,"
-        "  CASE WHEN a > 0 AND b > 0 THEN max(round(b - a, 4), 0) ELSE round(b, 4) END, :customer"
-        " FROM (SELECT cust, sum(a) AS a, sum(b) AS b FROM ("
-        "   SELECT cust, amount AS a, 0 AS b FROM gen_pay WHERE kind = 1"
-        "   UNION ALL SELECT cust, -amount, 0 FROM gen_refund"
-        "   UNION ALL SELECT cust, total, 0 FROM gen_sfinal WHERE kind = 3"
-        "   UNION ALL SELECT cust, 0, debt FROM gen_sfinal WHERE kind = 1 AND settle = 2)"
-        "  GROUP BY cust)"
-        " ORDER BY cust"),
-        {{QStringLiteral("customer"), QStringLiteral("客户")}});
+    m_sql.exec(QStringLiteral("INSERT INTO zhuangwu (unitbianhao, jieyujine, quankuanjine, leibie)"
+                              " SELECT 'KH' || substr('000000' || cust, -6),"
+                              "  CASE WHEN a > 0 AND b > 0 THEN max(round(a - b, 4), 0) ELSE round(a, 4) END,"
+                              "  CASE WHEN a > 0 AND b > 0 THEN max(round(b - a, 4), 0) ELSE round(b, 4) END, :customer"
+                              " FROM (SELECT cust, sum(a) AS a, sum(b) AS b FROM ("
+                              "   SELECT cust, amount AS a, 0 AS b FROM gen_pay WHERE kind = 1"
+                              "   UNION ALL SELECT cust, -amount, 0 FROM gen_refund"
+                              "   UNION ALL SELECT cust, total, 0 FROM gen_sfinal WHERE kind = 3"
+                              "   UNION ALL SELECT cust, 0, debt FROM gen_sfinal WHERE kind = 1 AND settle = 2)"
+                              "  GROUP BY cust)"
+                              " ORDER BY cust"),
+               {{QStringLiteral("customer"), QStringLiteral("客户")}});
     m_sql.exec(QStringLiteral("DELETE FROM zhuangwu WHERE round(coalesce(jieyujine, 0), 4) = 0"
                               " AND round(coalesce(quankuanjine, 0), 4) = 0"));
     m_rows[QStringLiteral("zhuangwu")] = m_sql.value(QStringLiteral("SELECT count(*) FROM zhuangwu")).toLongLong();
@@ -1019,29 +1088,44 @@ void Builder::companyMoney()
 {
     std::vector<double> takings(size_t(m_days), 0.0);
     {
-        QSqlQuery q = m_sql.query(QStringLiteral(
-            "SELECT day, sum(bdss) FROM gen_sfinal WHERE kind IN (1, 2, 4) GROUP BY day"));
+        QSqlQuery q =
+            m_sql.query(QStringLiteral("SELECT day, sum(bdss) FROM gen_sfinal WHERE kind IN (1, 2, 4) GROUP BY day"));
         while (q.next())
             takings[size_t(q.value(0).toInt())] = q.value(1).toDouble();
     }
     QMap<QString, double> purchasesByMonth;
     {
-        QSqlQuery q = m_sql.query(QStringLiteral(
-            "SELECT substr(d.iso, 1, 7), sum(t.amount) FROM gen_idoc d JOIN"
-            " (SELECT doc, sum(CASE kind WHEN 0 THEN qty * price ELSE -qty * price END) AS amount"
-            "  FROM gen_pline GROUP BY doc) t ON t.doc = d.id"
-            " GROUP BY 1"));
+        QSqlQuery q = m_sql.query(
+            QStringLiteral("SELECT substr(d.iso, 1, 7), sum(t.amount) FROM gen_idoc d JOIN"
+                           " (SELECT doc, sum(CASE kind WHEN 0 THEN qty * price ELSE -qty * price END) AS amount"
+                           "  FROM gen_pline GROUP BY doc) t ON t.doc = d.id"
+                           " GROUP BY 1"));
         while (q.next())
             purchasesByMonth[q.value(0).toString()] = q.value(1).toDouble();
     }
 
-    enum Item { Transfer, Sales, OtherIncome, Scrap, Rent, Utilities, Wages, SupplierPayment, Freight, Office, Tax, Phone };
+    enum Item {
+        Transfer,
+        Sales,
+        OtherIncome,
+        Scrap,
+        Rent,
+        Utilities,
+        Wages,
+        SupplierPayment,
+        Freight,
+        Office,
+        Tax,
+        Phone
+    };
     enum Account { Cash = 1, Bank = 2, SecondBank = 3 };
     static const char *const accountNames[] = {"", "现金", "工商银行基本户", "农业银行一般户"};
 
-    Inserter ins(m_sql, QStringLiteral(
-        "INSERT INTO gongshizijin (bianhao, itemnamebianhao, riqi, jine, jingbanrenbianhao, zhaiyao, leibie,"
-        " zhanghaobianhao) VALUES (?, ?, ?, ?, ?, ?, ?, ?)"));
+    Inserter ins(
+        m_sql,
+        QStringLiteral(
+            "INSERT INTO gongshizijin (bianhao, itemnamebianhao, riqi, jine, jingbanrenbianhao, zhaiyao, leibie,"
+            " zhanghaobianhao) VALUES (?, ?, ?, ?, ?, ?, ?, ?)"));
     Rng rng(quint64(m_options.seed) * 1000003 + 41);
     const QString manager = code("ZY", 1);
     const QString income = QStringLiteral("收入");
@@ -1057,8 +1141,8 @@ void Builder::companyMoney()
             amount = std::round(amount * 100) / 100;
             if (amount == 0)
                 return;
-            ins.row({number(), m_itemCodes.at(item), iso, amount, manager, remark.isNull() ? emptyText() : QVariant(remark),
-                     amount > 0 ? income : expense,
+            ins.row({number(), m_itemCodes.at(item), iso, amount, manager,
+                     remark.isNull() ? emptyText() : QVariant(remark), amount > 0 ? income : expense,
                      code("ZH", account)});
         };
         auto transfer = [&](Account from, Account to, double amount, const QString &remark) {
@@ -1116,18 +1200,22 @@ void Builder::companyMoney()
 // the last day it served a sale (looked for among the recent sales only).
 void Builder::posGroups()
 {
-    count(QStringLiteral("PosCustomer"), m_sql.exec(QStringLiteral(
-        "INSERT INTO PosCustomer (ID, Name, IsUsed, InsDate)"
-        " SELECT n.k + 1, :first || (n.k + 1) || :last, CASE WHEN u.day = %1 THEN -1 ELSE 0 END,"
-        "  coalesce(day.iso, :end)"
-        " FROM gen_num n LEFT JOIN (SELECT grp, max(day) AS day"
-        "   FROM (SELECT grp, day FROM gen_sfinal WHERE kind = 2 ORDER BY id DESC LIMIT 50000) GROUP BY grp) u"
-        "  ON u.grp = n.k + 1"
-        " LEFT JOIN gen_day day ON day.d = u.day"
-        " WHERE n.k < 101 ORDER BY n.k")
-        .arg(m_days - 1),
-        {{QStringLiteral("first"), QStringLiteral("第")}, {QStringLiteral("last"), QStringLiteral("组")},
-         {QStringLiteral("end"), m_last.toString(QStringLiteral("yyyy-MM-dd"))}}));
+    count(
+        QStringLiteral("PosCustomer"),
+        m_sql.exec(
+            QStringLiteral(
+                "INSERT INTO PosCustomer (ID, Name, IsUsed, InsDate)"
+                " SELECT n.k + 1, :first || (n.k + 1) || :last, CASE WHEN u.day = %1 THEN -1 ELSE 0 END,"
+                "  coalesce(day.iso, :end)"
+                " FROM gen_num n LEFT JOIN (SELECT grp, max(day) AS day"
+                "   FROM (SELECT grp, day FROM gen_sfinal WHERE kind = 2 ORDER BY id DESC LIMIT 50000) GROUP BY grp) u"
+                "  ON u.grp = n.k + 1"
+                " LEFT JOIN gen_day day ON day.d = u.day"
+                " WHERE n.k < 101 ORDER BY n.k")
+                .arg(m_days - 1),
+            {{QStringLiteral("first"), QStringLiteral("第")},
+             {QStringLiteral("last"), QStringLiteral("组")},
+             {QStringLiteral("end"), m_last.toString(QStringLiteral("yyyy-MM-dd"))}}));
 }
 
 // Stock from the movements written: every goods starts at 0, purchases add,
@@ -1153,7 +1241,8 @@ ShopGenerator::Result Builder::run()
 
     m_sql.exec(QStringLiteral("BEGIN"));
     dropIndexes();
-    m_sql.exec(QStringLiteral("CREATE TEMP TABLE gen_word (list INTEGER, idx INTEGER, text TEXT, PRIMARY KEY (list, idx))"));
+    m_sql.exec(
+        QStringLiteral("CREATE TEMP TABLE gen_word (list INTEGER, idx INTEGER, text TEXT, PRIMARY KEY (list, idx))"));
     // Per goods: what the lines need from spinfo in a compact row, and the
     // running sums.
     m_sql.exec(QStringLiteral("CREATE TEMP TABLE gen_goods (n INTEGER PRIMARY KEY, shelf INTEGER, reserve INTEGER,"
@@ -1183,9 +1272,9 @@ ShopGenerator::Result Builder::run()
     m_sql.exec(QStringLiteral(
         "CREATE TEMP TABLE gen_pay (id INTEGER PRIMARY KEY, day INTEGER, kind INTEGER, doc INTEGER, cust INTEGER,"
         " staff INTEGER, amount REAL, zhaiyao TEXT)"));
-    m_sql.exec(QStringLiteral(
-        "CREATE TEMP TABLE gen_refund (id INTEGER PRIMARY KEY, day INTEGER, cust INTEGER, staff INTEGER,"
-        " amount REAL, number TEXT)"));
+    m_sql.exec(
+        QStringLiteral("CREATE TEMP TABLE gen_refund (id INTEGER PRIMARY KEY, day INTEGER, cust INTEGER, staff INTEGER,"
+                       " amount REAL, number TEXT)"));
     {
         Inserter words(m_sql, QStringLiteral("INSERT INTO gen_word (list, idx, text) VALUES (?, ?, ?)"));
         const std::span<const Word> lists[] = {remarks(), repairItems(), repairRemarks()};
@@ -1383,8 +1472,8 @@ QString ShopGenerator::cachedShop(const Scale &scale)
         throw DbError(QStringLiteral("cannot create %1").arg(folder));
     // Built under a private name and renamed when complete, so a crash or a
     // second process never sees half a shop.
-    const QString partial = path + QStringLiteral(".partial-")
-        + QUuid::createUuid().toString(QUuid::WithoutBraces).left(8);
+    const QString partial =
+        path + QStringLiteral(".partial-") + QUuid::createUuid().toString(QUuid::WithoutBraces).left(8);
     std::fprintf(stderr, "generating the %s shop into %s ...\n", qPrintable(scale.name), qPrintable(path));
     Options options;
     options.progress = [](const QString &s) { std::fprintf(stderr, "  %s\n", qPrintable(s)); };

@@ -31,9 +31,9 @@ public:
         int staff = 0;
         int suppliers = 0;
 
-        static Scale small();       // 2,000 goods, 20,000 sales lines
-        static Scale medium();      // 30,000 goods, 500,000 sales lines
-        static Scale large();       // 300,000 goods, 5,000,000 sales lines
+        static Scale small();    // 2,000 goods, 20,000 sales lines
+        static Scale medium();   // 30,000 goods, 500,000 sales lines
+        static Scale large();    // 300,000 goods, 5,000,000 sales lines
         // N goods with the proportions of the large shop.
         static Scale ofGoods(int goods);
         // "small", "medium", "large" or "N-goods"; nullopt for anything else.
@@ -46,8 +46,8 @@ public:
 
     struct Options
     {
-        QDate endDate;          // the last business day; invalid means today
-        int years = 10;         // business history ending on endDate
+        QDate endDate;    // the last business day; invalid means today
+        int years = 10;   // business history ending on endDate
         quint32 seed = 1;
         // Called with a short text as each stage starts.
         std::function<void(const QString &)> progress;

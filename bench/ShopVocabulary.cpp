@@ -31,17 +31,15 @@ const Word kPenDescriptions[] = {{"", ""}, {"书写顺滑", "sxsh"}, {"速干墨
 
 // --- paper -----------------------------------------------------------------
 const Word kNotebookVariants[] = {{"软抄本", "rcb"}, {"线圈本", "xqb"}, {"皮面笔记本", "pmbjb"}};
-const Word kNotebookSpecs[] = {{"A5-60页", "A5-60y"}, {"A5-100页", "A5-100y"}, {"B5-80页", "B5-80y"},
-                               {"A4-100页", "A4-100y"}};
+const Word kNotebookSpecs[] = {
+    {"A5-60页", "A5-60y"}, {"A5-100页", "A5-100y"}, {"B5-80页", "B5-80y"}, {"A4-100页", "A4-100y"}};
 const Pack kBookPacks[] = {{"", "", 1, nullptr}, {"5本装", "5bz", 5, "包"}};
 const Word kStickySpecs[] = {{"76x76mm", "76x76mm"}, {"76x51mm", "76x51mm"}, {"38x51mm", "38x51mm"}};
-const Word kCopyPaperSpecs[] = {{"A4-70g", "A4-70g"}, {"A4-80g", "A4-80g"}, {"A3-80g", "A3-80g"},
-                                {"B5-70g", "B5-70g"}};
+const Word kCopyPaperSpecs[] = {{"A4-70g", "A4-70g"}, {"A4-80g", "A4-80g"}, {"A3-80g", "A3-80g"}, {"B5-70g", "B5-70g"}};
 const Pack kCopyPaperPacks[] = {{"500张", "500z", 1, nullptr}, {"5包整箱", "5bzx", 5, "箱"}};
 const Word kEnvelopeSpecs[] = {{"5号", "5h"}, {"6号", "6h"}, {"7号", "7h"}, {"9号", "9h"}};
 const Pack kEnvelopePacks[] = {{"", "", 1, nullptr}, {"100个装", "100gz", 100, "盒"}};
-const Word kExerciseSpecs[] = {{"田字格", "tzg"}, {"拼音", "py"}, {"数学", "sx"}, {"英语", "yy"},
-                               {"作文", "zw"}};
+const Word kExerciseSpecs[] = {{"田字格", "tzg"}, {"拼音", "py"}, {"数学", "sx"}, {"英语", "yy"}, {"作文", "zw"}};
 const Pack kExercisePacks[] = {{"", "", 1, nullptr}, {"10本装", "10bz", 10, "包"}};
 const Word kCardSpecs[] = {{"A4-180g", "A4-180g"}, {"A4-230g", "A4-230g"}};
 const Pack kCardPacks[] = {{"", "", 1, nullptr}, {"100张", "100z", 4, "包"}};
@@ -51,8 +49,8 @@ const Word kDraftSpecs[] = {{"16开", "16k"}, {"8开", "8k"}};
 const Word kStaplerSpecs[] = {{"12号", "12h"}, {"24-6", "24-6"}, {"重型", "zx"}};
 const Word kStapleSpecs[] = {{"12号", "12h"}, {"24-6", "24-6"}, {"23-10", "23-10"}};
 const Pack kStaplePacks[] = {{"1000枚", "1000m", 1, nullptr}, {"10盒装", "10hz", 10, "条"}};
-const Word kClipSpecs[] = {{"15mm", "15mm"}, {"19mm", "19mm"}, {"25mm", "25mm"}, {"32mm", "32mm"},
-                           {"41mm", "41mm"}, {"51mm", "51mm"}};
+const Word kClipSpecs[] = {{"15mm", "15mm"}, {"19mm", "19mm"}, {"25mm", "25mm"},
+                           {"32mm", "32mm"}, {"41mm", "41mm"}, {"51mm", "51mm"}};
 const Pack kBoxPacks[] = {{"", "", 1, nullptr}, {"盒装", "hz", 10, "盒"}};
 const Word kPaperClipSpecs[] = {{"28mm", "28mm"}, {"29mm", "29mm"}, {"33mm", "33mm"}};
 const Pack kPaperClipPacks[] = {{"100枚", "100m", 1, nullptr}, {"10盒装", "10hz", 10, "条"}};
@@ -181,16 +179,16 @@ const ItemKind kItems[] = {
 };
 
 const Word kBrands[] = {
-    {"晨光", "cg"}, {"得力", "dl"}, {"真彩", "zc"}, {"齐心", "qx"}, {"广博", "gb"}, {"白雪", "bx"},
-    {"中华", "zh"}, {"马利", "ml"}, {"英雄", "yx"}, {"三菱", "sl"}, {"斑马", "bm"}, {"百乐", "bl"},
+    {"晨光", "cg"}, {"得力", "dl"},    {"真彩", "zc"},    {"齐心", "qx"}, {"广博", "gb"},    {"白雪", "bx"},
+    {"中华", "zh"}, {"马利", "ml"},    {"英雄", "yx"},    {"三菱", "sl"}, {"斑马", "bm"},    {"百乐", "bl"},
     {"国誉", "gy"}, {"施德楼", "sdl"}, {"辉柏嘉", "hbj"}, {"晨鸣", "cm"}, {"金得利", "jdl"}, {"宝克", "bk"},
-    {"爱好", "ah"}, {"凯萨", "ks"}, {"远生", "ys"}, {"优品", "yp"}, {"文正", "wz"}, {"天章", "tz"},
+    {"爱好", "ah"}, {"凯萨", "ks"},    {"远生", "ys"},    {"优品", "yp"}, {"文正", "wz"},    {"天章", "tz"},
 };
 
 const Word kPenColours[] = {{"黑色", "hs"}, {"红色", "hs"}, {"蓝色", "ls"}};
 const Word kInkColours[] = {{"黑色", "hs"}, {"蓝黑色", "lhs"}, {"纯蓝色", "cls"}};
-const Word kBrightColours[] = {{"黄色", "hs"}, {"绿色", "ls"}, {"粉色", "fs"}, {"橙色", "cs"}, {"蓝色", "ls"},
-                               {"紫色", "zs"}};
+const Word kBrightColours[] = {{"黄色", "hs"}, {"绿色", "ls"}, {"粉色", "fs"},
+                               {"橙色", "cs"}, {"蓝色", "ls"}, {"紫色", "zs"}};
 const Word kOfficeColours[] = {{"黑色", "hs"}, {"蓝色", "ls"}, {"白色", "bs"}, {"透明", "tm"}};
 const Word kPaperColours[] = {{"", ""}, {"牛皮纸色", "npzs"}, {"浅蓝色", "qls"}, {"米黄色", "mhs"}};
 
@@ -218,14 +216,24 @@ const Word kPlaces[] = {
 };
 
 const Word kOrganisations[] = {
-    {"小学", "xx"}, {"中学", "zx"}, {"幼儿园", "yey"}, {"职业技术学院", "zyjsxy"}, {"培训学校", "pxxx"},
-    {"贸易有限公司", "myyxgs"}, {"科技有限公司", "kjyxgs"}, {"会计师事务所", "hjssws"},
-    {"律师事务所", "lssws"}, {"印务有限公司", "ywyxgs"}, {"装饰设计公司", "zssjgs"},
-    {"物业管理处", "wyglc"}, {"社区服务中心", "sqfwzx"}, {"街道办事处", "jdbsc"},
+    {"小学", "xx"},
+    {"中学", "zx"},
+    {"幼儿园", "yey"},
+    {"职业技术学院", "zyjsxy"},
+    {"培训学校", "pxxx"},
+    {"贸易有限公司", "myyxgs"},
+    {"科技有限公司", "kjyxgs"},
+    {"会计师事务所", "hjssws"},
+    {"律师事务所", "lssws"},
+    {"印务有限公司", "ywyxgs"},
+    {"装饰设计公司", "zssjgs"},
+    {"物业管理处", "wyglc"},
+    {"社区服务中心", "sqfwzx"},
+    {"街道办事处", "jdbsc"},
 };
 
 const Word kSupplierKinds[] = {
-    {"文具批发部", "wjpfb"}, {"纸业有限公司", "zyyxgs"}, {"办公用品商行", "bgypsh"},
+    {"文具批发部", "wjpfb"},       {"纸业有限公司", "zyyxgs"}, {"办公用品商行", "bgypsh"},
     {"文化用品经营部", "whypjyb"}, {"文教用品厂", "wjypc"},
 };
 
@@ -234,38 +242,76 @@ const Word kRemarks[] = {
 };
 
 const Word kRepairItems[] = {
-    {"计算器维修", ""}, {"订书机维修", ""}, {"钢笔换尖", ""}, {"打孔机维修", ""}, {"印章刻制", ""},
-    {"文件装订", ""},
+    {"计算器维修", ""}, {"订书机维修", ""}, {"钢笔换尖", ""}, {"打孔机维修", ""}, {"印章刻制", ""}, {"文件装订", ""},
 };
 
 const Word kRepairRemarks[] = {{"", ""}, {"已试用", ""}, {"三天后取", ""}, {"保修期内", ""}};
 
 }
 
-std::span<const Word> topCategories() { return kTop; }
-std::span<const ItemKind> itemKinds() { return kItems; }
-std::span<const Word> brands() { return kBrands; }
+std::span<const Word> topCategories()
+{
+    return kTop;
+}
+std::span<const ItemKind> itemKinds()
+{
+    return kItems;
+}
+std::span<const Word> brands()
+{
+    return kBrands;
+}
 
 std::span<const Word> colours(Colours set)
 {
     switch (set) {
-    case Colours::Pen: return kPenColours;
-    case Colours::Ink: return kInkColours;
-    case Colours::Bright: return kBrightColours;
-    case Colours::Office: return kOfficeColours;
-    case Colours::Paper: return kPaperColours;
-    case Colours::None: break;
+    case Colours::Pen:
+        return kPenColours;
+    case Colours::Ink:
+        return kInkColours;
+    case Colours::Bright:
+        return kBrightColours;
+    case Colours::Office:
+        return kOfficeColours;
+    case Colours::Paper:
+        return kPaperColours;
+    case Colours::None:
+        break;
     }
     return kNone;
 }
 
-std::span<const Word> surnames() { return kSurnames; }
-std::span<const Word> givenNames() { return kGiven; }
-std::span<const Word> places() { return kPlaces; }
-std::span<const Word> organisationKinds() { return kOrganisations; }
-std::span<const Word> supplierKinds() { return kSupplierKinds; }
-std::span<const Word> remarks() { return kRemarks; }
-std::span<const Word> repairItems() { return kRepairItems; }
-std::span<const Word> repairRemarks() { return kRepairRemarks; }
+std::span<const Word> surnames()
+{
+    return kSurnames;
+}
+std::span<const Word> givenNames()
+{
+    return kGiven;
+}
+std::span<const Word> places()
+{
+    return kPlaces;
+}
+std::span<const Word> organisationKinds()
+{
+    return kOrganisations;
+}
+std::span<const Word> supplierKinds()
+{
+    return kSupplierKinds;
+}
+std::span<const Word> remarks()
+{
+    return kRemarks;
+}
+std::span<const Word> repairItems()
+{
+    return kRepairItems;
+}
+std::span<const Word> repairRemarks()
+{
+    return kRepairRemarks;
+}
 
 }

@@ -27,16 +27,16 @@ enum class Colours { None, Pen, Ink, Bright, Office, Paper };
 
 struct ItemKind
 {
-    int top;                        // index into topCategories()
+    int top;   // index into topCategories()
     Word item;
-    std::span<const Word> variants; // third-level categories; the item name is then the variant's
+    std::span<const Word> variants;   // third-level categories; the item name is then the variant's
     const char *unit;
-    double minCost;                 // purchase price range in yuan
+    double minCost;   // purchase price range in yuan
     double maxCost;
     std::span<const Word> specs;
     Colours colours;
-    std::span<const Pack> packs;    // the first entry is usually "single item"
-    int shelfDays;                  // 0: the goods do not expire
+    std::span<const Pack> packs;   // the first entry is usually "single item"
+    int shelfDays;                 // 0: the goods do not expire
     std::span<const Word> descriptions;
 };
 
@@ -51,7 +51,7 @@ std::span<const Word> places();
 std::span<const Word> organisationKinds();
 std::span<const Word> supplierKinds();
 
-std::span<const Word> remarks();         // sales document remarks
+std::span<const Word> remarks();   // sales document remarks
 std::span<const Word> repairItems();
 std::span<const Word> repairRemarks();
 

@@ -45,8 +45,14 @@ class BenchDialogs : public QtDialogs
 {
 public:
     // A benchmark must never stop at a message box.
-    void information(const QString &text, const QString &) override { std::fprintf(stderr, "info: %s\n", qPrintable(text)); }
-    void warning(const QString &text, const QString &) override { std::fprintf(stderr, "warning: %s\n", qPrintable(text)); }
+    void information(const QString &text, const QString &) override
+    {
+        std::fprintf(stderr, "info: %s\n", qPrintable(text));
+    }
+    void warning(const QString &text, const QString &) override
+    {
+        std::fprintf(stderr, "warning: %s\n", qPrintable(text));
+    }
     void error(const QString &text, const QString &) override { std::fprintf(stderr, "error: %s\n", qPrintable(text)); }
 };
 
@@ -65,24 +71,25 @@ void generate(TDM_frm &dm)
     // so that a quick code picks out a handful of goods.
     dm.ExecuteSQL(QStringLiteral("delete from spinfo"));
     dm.ExecuteSQL(QStringLiteral("delete from sptype"));
-    dm.ExecuteSQL(QStringLiteral(
-        "WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i+1 FROM n WHERE i<60)"
-        " INSERT INTO sptype (CataID, ParentID, CataName)"
-        " SELECT printf('T%06d', i), CASE WHEN i<=10 THEN NULL ELSE printf('T%06d', 1+(i-11)/5) END,"
-        " CASE WHEN i<=10 THEN '大类'||i ELSE '小类'||i END FROM n"));
-    dm.ExecuteSQL(QStringLiteral(
-        "WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i+1 FROM n WHERE i<:count),"
-        " brand(k, w, p) AS (VALUES (0,'得力','dl'),(1,'晨光','cg'),(2,'齐心','qx'),(3,'真彩','zc'),(4,'白雪','bx')),"
-        " item(k, w, p, u) AS (VALUES (0,'中性笔','zxb','支'),(1,'铅笔','qb','支'),(2,'橡皮擦','xpc','块'),"
-        "  (3,'笔记本','bjb','本'),(4,'文件夹','wjj','个'),(5,'订书机','dsj','台'),(6,'固体胶','gtj','支'),"
-        "  (7,'美工刀','mgd','把'),(8,'直尺','zc','把'),(9,'便利贴','blt','本'))"
-        " INSERT INTO spinfo (bianhao,pbianhao,mingcheng,pinyin,tiaoxingma,xinghao,guige,miaoshu,jiliangdanwei,"
-        "  jinjia,cankaoshoujia,beizhu,kucun,cptype,bottom2,top2,PosDiscount,Discount)"
-        " SELECT printf('CP%06d', i), printf('T%06d', 11 + i % 50), b.w || it.w || i, b.p || it.p || i,"
-        "  printf('69%011d', i), 'M-' || (i % 300), (i % 7 + 3) || '号', '办公文具 ' || b.w || '系列',"
-        "  it.u, round(1 + (i % 500) / 10.0, 2), round(2 + (i % 700) / 10.0, 2), '',"
-        "  i % 90, CASE WHEN i % 20 = 0 THEN '不计库存产品' ELSE '计库存产品' END, 0, 1000000, 0, 0"
-        " FROM n JOIN brand b ON b.k = i % 5 JOIN item it ON it.k = (i / 5) % 10"),
+    dm.ExecuteSQL(
+        QStringLiteral("WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i+1 FROM n WHERE i<60)"
+                       " INSERT INTO sptype (CataID, ParentID, CataName)"
+                       " SELECT printf('T%06d', i), CASE WHEN i<=10 THEN NULL ELSE printf('T%06d', 1+(i-11)/5) END,"
+                       " CASE WHEN i<=10 THEN '大类'||i ELSE '小类'||i END FROM n"));
+    dm.ExecuteSQL(
+        QStringLiteral(
+            "WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i+1 FROM n WHERE i<:count),"
+            " brand(k, w, p) AS (VALUES (0,'得力','dl'),(1,'晨光','cg'),(2,'齐心','qx'),(3,'真彩','zc'),(4,'白雪','bx')),"
+            " item(k, w, p, u) AS (VALUES (0,'中性笔','zxb','支'),(1,'铅笔','qb','支'),(2,'橡皮擦','xpc','块'),"
+            "  (3,'笔记本','bjb','本'),(4,'文件夹','wjj','个'),(5,'订书机','dsj','台'),(6,'固体胶','gtj','支'),"
+            "  (7,'美工刀','mgd','把'),(8,'直尺','zc','把'),(9,'便利贴','blt','本'))"
+            " INSERT INTO spinfo (bianhao,pbianhao,mingcheng,pinyin,tiaoxingma,xinghao,guige,miaoshu,jiliangdanwei,"
+            "  jinjia,cankaoshoujia,beizhu,kucun,cptype,bottom2,top2,PosDiscount,Discount)"
+            " SELECT printf('CP%06d', i), printf('T%06d', 11 + i % 50), b.w || it.w || i, b.p || it.p || i,"
+            "  printf('69%011d', i), 'M-' || (i % 300), (i % 7 + 3) || '号', '办公文具 ' || b.w || '系列',"
+            "  it.u, round(1 + (i % 500) / 10.0, 2), round(2 + (i % 700) / 10.0, 2), '',"
+            "  i % 90, CASE WHEN i % 20 = 0 THEN '不计库存产品' ELSE '计库存产品' END, 0, 1000000, 0, 0"
+            " FROM n JOIN brand b ON b.k = i % 5 JOIN item it ON it.k = (i / 5) % 10"),
         {{QStringLiteral("count"), kGoods}});
 }
 
@@ -193,8 +200,9 @@ void searchPinyin(benchmark::State &state, const std::vector<QString> &codes)
 
 void BM_GoodsList_SearchPinyin(benchmark::State &state)
 {
-    searchPinyin(state, {QStringLiteral("dlblt12345"), QStringLiteral("dlzxb2900"), QStringLiteral("cgwjj7721"),
-                         QStringLiteral("zcxpc15013")});
+    searchPinyin(state,
+                 {QStringLiteral("dlblt12345"), QStringLiteral("dlzxb2900"), QStringLiteral("cgwjj7721"),
+                  QStringLiteral("zcxpc15013")});
 }
 
 void BM_GoodsList_SearchPinyinBroad(benchmark::State &state)

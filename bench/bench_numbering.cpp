@@ -77,8 +77,10 @@ Shop &shop()
 // has to consider), shown beside the timing.
 qint64 seriesRows(const QString &table, const QString &column, const QString &prefix)
 {
-    return shop().dm->scalar(QStringLiteral("select count(*) from %1 where %2 >= :lo and %2 < :hi").arg(table, column),
-                             {{QStringLiteral("lo"), prefix}, {QStringLiteral("hi"), prefix + QLatin1Char('~')}})
+    return shop()
+        .dm
+        ->scalar(QStringLiteral("select count(*) from %1 where %2 >= :lo and %2 < :hi").arg(table, column),
+                 {{QStringLiteral("lo"), prefix}, {QStringLiteral("hi"), prefix + QLatin1Char('~')}})
         .toLongLong();
 }
 
@@ -113,19 +115,34 @@ void code(benchmark::State &state, const char *table, const char *column, const 
 
 // Sales documents and POS sales on the shop's last business day (its newest
 // documents), and on the next day, which has none yet.
-void BM_NextDocumentNumber_Sales(benchmark::State &state) { documentNumber(state, "xf", "luishuihao", "SF", 0); }
-void BM_NextDocumentNumber_SalesNewDay(benchmark::State &state) { documentNumber(state, "xf", "luishuihao", "SF", 1); }
+void BM_NextDocumentNumber_Sales(benchmark::State &state)
+{
+    documentNumber(state, "xf", "luishuihao", "SF", 0);
+}
+void BM_NextDocumentNumber_SalesNewDay(benchmark::State &state)
+{
+    documentNumber(state, "xf", "luishuihao", "SF", 1);
+}
 void BM_NextDocumentNumber_CustomerReturn(benchmark::State &state)
 {
     documentNumber(state, "xf", "luishuihao", "KHTH", 0);
 }
-void BM_NextDocumentNumber_StockIn(benchmark::State &state) { documentNumber(state, "inout", "liushuihao", "GSJH", 0); }
+void BM_NextDocumentNumber_StockIn(benchmark::State &state)
+{
+    documentNumber(state, "inout", "liushuihao", "GSJH", 0);
+}
 void BM_NextDocumentNumber_PaymentVoucher(benchmark::State &state)
 {
     documentNumber(state, "khjiaofei_m", "pingzhenghao", "PZ", 0);
 }
-void BM_NextCode_Goods(benchmark::State &state) { code(state, "spinfo", "bianhao", "CP"); }
-void BM_NextCode_Customers(benchmark::State &state) { code(state, "khinfo", "编号", "KH"); }
+void BM_NextCode_Goods(benchmark::State &state)
+{
+    code(state, "spinfo", "bianhao", "CP");
+}
+void BM_NextCode_Customers(benchmark::State &state)
+{
+    code(state, "khinfo", "编号", "KH");
+}
 
 }
 

@@ -71,7 +71,11 @@ public:
     void information(const QString &text, const QString &) override { last = text; }
     void warning(const QString &text, const QString &) override { last = text; }
     void error(const QString &text, const QString &) override { last = text; }
-    bool question(const QString &text, const QString &) override { last = text; return false; }
+    bool question(const QString &text, const QString &) override
+    {
+        last = text;
+        return false;
+    }
     std::optional<QString> textInput(const QString &, const QString &label, const QString &) override
     {
         last = label;
@@ -196,7 +200,7 @@ struct ShellResult
 
 // Each candidate `runs` times in one shell (the first run warms the cache and
 // is not counted); the fastest real time of all.
-template <size_t N>
+template<size_t N>
 ShellResult shellBest(const char *const (&candidates)[N], int runs = 4)
 {
     ShellResult best;

@@ -47,7 +47,11 @@ public:
     void information(const QString &text, const QString &) override { last = text; }
     void warning(const QString &text, const QString &) override { last = text; }
     void error(const QString &text, const QString &) override { last = text; }
-    bool question(const QString &text, const QString &) override { last = text; return false; }
+    bool question(const QString &text, const QString &) override
+    {
+        last = text;
+        return false;
+    }
     std::optional<QString> textInput(const QString &, const QString &label, const QString &) override
     {
         last = label;
@@ -81,15 +85,16 @@ QString cachedShop()
     {
         TDM_frm dm(buildDir(), dialogs);
         dm.connectTo(building);
-        dm.ExecuteSQL(QStringLiteral(
-            "WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < %1)"
-            " INSERT INTO spinfo (bianhao, pbianhao, mingcheng, pinyin, tiaoxingma, xinghao, guige,"
-            "  jiliangdanwei, jinjia, cankaoshoujia, kucun, cptype, AvgPrice)"
-            " SELECT printf('CP%06d', i), printf('T%06d', i % 200 + 1), '文具' || i, 'wj' || i,"
-            "  printf('69%011d', i), 'X-' || (i % 50), (i % 12 + 1) || '支装', '盒',"
-            "  1 + (i % 997) / 100.0, 2 + (i % 997) / 50.0, 100 + i % 50, '计库存产品',"
-            "  CASE WHEN i % 10 = 0 THEN NULL ELSE 1 + (i % 997) / 100.0 END"
-            " FROM n").arg(kGoods));
+        dm.ExecuteSQL(
+            QStringLiteral("WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < %1)"
+                           " INSERT INTO spinfo (bianhao, pbianhao, mingcheng, pinyin, tiaoxingma, xinghao, guige,"
+                           "  jiliangdanwei, jinjia, cankaoshoujia, kucun, cptype, AvgPrice)"
+                           " SELECT printf('CP%06d', i), printf('T%06d', i % 200 + 1), '文具' || i, 'wj' || i,"
+                           "  printf('69%011d', i), 'X-' || (i % 50), (i % 12 + 1) || '支装', '盒',"
+                           "  1 + (i % 997) / 100.0, 2 + (i % 997) / 50.0, 100 + i % 50, '计库存产品',"
+                           "  CASE WHEN i % 10 = 0 THEN NULL ELSE 1 + (i % 997) / 100.0 END"
+                           " FROM n")
+                .arg(kGoods));
         dm.close();
     }
     removeDatabase(path);
@@ -189,10 +194,9 @@ struct Sqlite
             fn = reinterpret_cast<std::remove_reference_t<decltype(fn)>>(dlsym(lib, name));
             return fn != nullptr;
         };
-        return sym(open_v2, "sqlite3_open_v2") && sym(exec, "sqlite3_exec")
-            && sym(prepare_v2, "sqlite3_prepare_v2") && sym(bind_text, "sqlite3_bind_text")
-            && sym(bind_double, "sqlite3_bind_double") && sym(step, "sqlite3_step") && sym(reset, "sqlite3_reset")
-            && sym(errmsg, "sqlite3_errmsg");
+        return sym(open_v2, "sqlite3_open_v2") && sym(exec, "sqlite3_exec") && sym(prepare_v2, "sqlite3_prepare_v2")
+            && sym(bind_text, "sqlite3_bind_text") && sym(bind_double, "sqlite3_bind_double")
+            && sym(step, "sqlite3_step") && sym(reset, "sqlite3_reset") && sym(errmsg, "sqlite3_errmsg");
     }
 };
 
@@ -216,8 +220,8 @@ struct Bare
             return;
         }
         // The program's own connection settings.
-        s.exec(db, "PRAGMA journal_mode=WAL; PRAGMA synchronous=FULL; PRAGMA busy_timeout=10000;", nullptr,
-               nullptr, nullptr);
+        s.exec(db, "PRAGMA journal_mode=WAL; PRAGMA synchronous=FULL; PRAGMA busy_timeout=10000;", nullptr, nullptr,
+               nullptr);
         s.prepare_v2(db,
                      "INSERT INTO inout (liushuihao, cpbh, shuliang, jtjg, riqi, leibei)"
                      " VALUES (?1, ?2, ?3, ?4, ?5, ?6)",
@@ -309,12 +313,13 @@ struct BareQt
         stock = QSqlQuery(db);
         for (QSqlQuery *q : {&insert, &average, &stock})
             q->setForwardOnly(true);
-        const bool ok = insert.prepare(QStringLiteral(
-                            "INSERT INTO inout (liushuihao, cpbh, shuliang, jtjg, riqi, leibei) VALUES (?, ?, ?, ?, ?, ?)"))
-            && average.prepare(QStringLiteral(
-                "UPDATE spinfo SET AvgPrice = CASE WHEN coalesce(AvgPrice, 0) = 0 THEN round(?, 2)"
-                " ELSE round((AvgPrice * abs(kucun) + round(?, 2) * ?) / (abs(kucun) + ?), 4) END"
-                " WHERE bianhao = ?"))
+        const bool ok =
+            insert.prepare(QStringLiteral(
+                "INSERT INTO inout (liushuihao, cpbh, shuliang, jtjg, riqi, leibei) VALUES (?, ?, ?, ?, ?, ?)"))
+            && average.prepare(
+                QStringLiteral("UPDATE spinfo SET AvgPrice = CASE WHEN coalesce(AvgPrice, 0) = 0 THEN round(?, 2)"
+                               " ELSE round((AvgPrice * abs(kucun) + round(?, 2) * ?) / (abs(kucun) + ?), 4) END"
+                               " WHERE bianhao = ?"))
             && stock.prepare(QStringLiteral("UPDATE spinfo SET kucun = kucun + ? WHERE bianhao = ?"));
         if (!ok)
             error = QStringLiteral("prepare failed");
@@ -371,13 +376,22 @@ void BM_BareQtSqlTransaction(benchmark::State &state)
 }
 
 BENCHMARK(BM_SaveStockInDocument)
-    ->Unit(benchmark::kMillisecond)->Iterations(1)->Repetitions(kRepetitions)->ReportAggregatesOnly(true)
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(1)
+    ->Repetitions(kRepetitions)
+    ->ReportAggregatesOnly(true)
     ->UseRealTime();
 BENCHMARK(BM_BareSqliteTransaction)
-    ->Unit(benchmark::kMillisecond)->Iterations(1)->Repetitions(kRepetitions)->ReportAggregatesOnly(true)
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(1)
+    ->Repetitions(kRepetitions)
+    ->ReportAggregatesOnly(true)
     ->UseRealTime();
 BENCHMARK(BM_BareQtSqlTransaction)
-    ->Unit(benchmark::kMillisecond)->Iterations(1)->Repetitions(kRepetitions)->ReportAggregatesOnly(true)
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(1)
+    ->Repetitions(kRepetitions)
+    ->ReportAggregatesOnly(true)
     ->UseRealTime();
 
 // Prints the console report and, after it, the ratio of the two medians.
@@ -419,7 +433,8 @@ int main(int argc, char **argv)
     const double bareQt = median("BM_BareQtSqlTransaction");
     if (save > 0 && bare > 0)
         std::printf("\nmedian save %.3f ms, bare SQLite transaction %.3f ms, ratio %.2f"
-                    " (target: save < 20 ms, ratio <= 1.5)\n", save, bare, save / bare);
+                    " (target: save < 20 ms, ratio <= 1.5)\n",
+                    save, bare, save / bare);
     if (save > 0 && bareQt > 0)
         std::printf("median bare transaction through Qt SQL %.3f ms, save / that %.2f\n", bareQt, save / bareQt);
     benchmark::Shutdown();

@@ -32,8 +32,8 @@ int main(int argc, char *argv[])
     QCoreApplication::setApplicationName(QStringLiteral("generate_shop"));
 
     QCommandLineParser parser;
-    parser.setApplicationDescription(QStringLiteral(
-        "Creates a new shop database filled with ten years of generated business."));
+    parser.setApplicationDescription(
+        QStringLiteral("Creates a new shop database filled with ten years of generated business."));
     parser.addHelpOption();
     const QCommandLineOption out(QStringLiteral("out"), QStringLiteral("Database file to create."),
                                  QStringLiteral("file"));
@@ -48,9 +48,8 @@ int main(int argc, char *argv[])
                                   QStringLiteral("N"), QStringLiteral("1"));
     const QCommandLineOption salesLines(QStringLiteral("sales-lines"),
                                         QStringLiteral("Rows of XF instead of the scale's."), QStringLiteral("N"));
-    const QCommandLineOption movementLines(QStringLiteral("movement-lines"),
-                                           QStringLiteral("Rows of InOut instead of the scale's."),
-                                           QStringLiteral("N"));
+    const QCommandLineOption movementLines(
+        QStringLiteral("movement-lines"), QStringLiteral("Rows of InOut instead of the scale's."), QStringLiteral("N"));
     const QCommandLineOption force(QStringLiteral("force"), QStringLiteral("Replace FILE if it exists."));
     const QCommandLineOption verbose(QStringLiteral("verbose"), QStringLiteral("Show every statement with its time."));
     parser.addOptions({out, scale, end, years, seed, salesLines, movementLines, force, verbose});

@@ -120,7 +120,8 @@ start=$(date +%s)
 set +e
 chroot "$root" /usr/bin/env -i HOME=/root TERM="${TERM:-dumb}" \
   PATH=/usr/local/sbin:/usr/local/bin:/usr/sbin:/usr/bin:/sbin:/bin \
-  LANG=C.UTF-8 CI="${CI:-true}" CCACHE_DIR=/ccache CCACHE_MAXSIZE=4G \
+  LANG=C.UTF-8 CI="${CI:-true}" CCACHE_DIR=/ccache CCACHE_MAXSIZE=6G \
+  CCACHE_BASEDIR=/src CCACHE_NOHASHDIR=true CCACHE_SLOPPINESS=pch_defines,time_macros,include_file_mtime,include_file_ctime \
   /bin/bash -c "cd /src && $cmd"
 rc=$?
 set -e

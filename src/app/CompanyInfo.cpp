@@ -7,15 +7,12 @@
 
 #include <QSqlQuery>
 
-CompanyInfo::CompanyInfo(TDM_frm &dm)
-    : m_dm(dm)
-{
-}
+CompanyInfo::CompanyInfo(TDM_frm &dm) : m_dm(dm) {}
 
 void CompanyInfo::load()
 {
-    QSqlQuery q = m_dm.OpenQuery(QStringLiteral(
-        "select ID, UserunitName, Address, Phone, Contact from userunit order by ID limit 1"));
+    QSqlQuery q = m_dm.OpenQuery(
+        QStringLiteral("select ID, UserunitName, Address, Phone, Contact from userunit order by ID limit 1"));
     m_id = QVariant();
     m_values = Values();
     if (!q.next())

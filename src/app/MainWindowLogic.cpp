@@ -1,6 +1,6 @@
 #include "app/MainWindowLogic.h"
 
-#include "app/ScreenRegistry.h"
+#include "commands/ScreenRegistry.h"
 #include "data/DbError.h"
 #include "data/TDM_frm.h"
 #include "data/Transaction.h"
@@ -12,11 +12,7 @@
 #include <QFileInfo>
 #include <QSqlQuery>
 
-MainWindowLogic::MainWindowLogic(TDM_frm &dm, const ScreenRegistry &screens)
-    : m_dm(dm)
-    , m_screens(screens)
-{
-}
+MainWindowLogic::MainWindowLogic(TDM_frm &dm, const ScreenRegistry &screens) : m_dm(dm), m_screens(screens) {}
 
 MainWindowLogic::StartupResult MainWindowLogic::runStartupSequence(const StartupSteps &steps, bool atProgramStart)
 {
@@ -65,15 +61,17 @@ void MainWindowLogic::ensureAdministrator()
 {
     Transaction tx(m_dm);
     if (m_dm.scalar(QStringLiteral("select 1 from users where mingc = :mingc"),
-                    {{QStringLiteral("mingc"), UserRoles::administrator()}}).isValid())
+                    {{QStringLiteral("mingc"), UserRoles::administrator()}})
+            .isValid())
         return;
     // The first login is the administrator with an empty password; even that
     // is stored hashed.
-    m_dm.ExecuteSQL(QStringLiteral("insert into users (bianhao, mingc, pw, leibie) values (:bianhao, :mingc, :pw, :leibie)"),
-                    {{QStringLiteral("bianhao"), m_dm.NextCode(QStringLiteral("bianhao"), QStringLiteral("users"), QString())},
-                     {QStringLiteral("mingc"), UserRoles::administrator()},
-                     {QStringLiteral("pw"), PasswordHasher::hash(QString())},
-                     {QStringLiteral("leibie"), QStringLiteral("")}});
+    m_dm.ExecuteSQL(
+        QStringLiteral("insert into users (bianhao, mingc, pw, leibie) values (:bianhao, :mingc, :pw, :leibie)"),
+        {{QStringLiteral("bianhao"), m_dm.NextCode(QStringLiteral("bianhao"), QStringLiteral("users"), QString())},
+         {QStringLiteral("mingc"), UserRoles::administrator()},
+         {QStringLiteral("pw"), PasswordHasher::hash(QString())},
+         {QStringLiteral("leibie"), QStringLiteral("")}});
     tx.commit();
 }
 
@@ -81,10 +79,12 @@ void MainWindowLogic::ensureTransferItem()
 {
     Transaction tx(m_dm);
     if (m_dm.scalar(QStringLiteral("select 1 from item where itemname = :itemname"),
-                    {{QStringLiteral("itemname"), transferItemName()}}).isValid())
+                    {{QStringLiteral("itemname"), transferItemName()}})
+            .isValid())
         return;
     m_dm.ExecuteSQL(QStringLiteral("insert into item (bianhao, itemname) values (:bianhao, :itemname)"),
-                    {{QStringLiteral("bianhao"), m_dm.NextCode(QStringLiteral("bianhao"), QStringLiteral("item"), QStringLiteral("SZ"))},
+                    {{QStringLiteral("bianhao"),
+                      m_dm.NextCode(QStringLiteral("bianhao"), QStringLiteral("item"), QStringLiteral("SZ"))},
                      {QStringLiteral("itemname"), transferItemName()}});
     tx.commit();
 }

@@ -32,8 +32,7 @@ std::optional<QString> decode(const QByteArray &bytes)
 NoteBook::NoteBook(const QString &homeDir, Dialogs &dialogs)
     : m_path(homeDir + QStringLiteral("/txt/note.txt"))
     , m_dialogs(dialogs)
-{
-}
+{}
 
 QString NoteBook::load()
 {
@@ -71,8 +70,8 @@ bool NoteBook::writeTo(const QString &path, const QString &text)
     // Written aside and renamed into place: a failed save never leaves half a note.
     QSaveFile file(path);
     if (!file.open(QIODevice::WriteOnly) || file.write(text.toUtf8()) < 0 || !file.commit()) {
-        m_dialogs.error(QStringLiteral("文件错误：无法保存到 %1：%2")
-                            .arg(QDir::toNativeSeparators(path), file.errorString()));
+        m_dialogs.error(
+            QStringLiteral("文件错误：无法保存到 %1：%2").arg(QDir::toNativeSeparators(path), file.errorString()));
         return false;
     }
     return true;
@@ -114,7 +113,8 @@ bool NoteBook::mayClose(const QString &text)
 {
     if (saveOnClose(text))
         return true;
-    return m_dialogs.question(QStringLiteral("便签没有保存，关闭后本次的修改将丢失。仍然关闭吗？"), QStringLiteral("便签"));
+    return m_dialogs.question(QStringLiteral("便签没有保存，关闭后本次的修改将丢失。仍然关闭吗？"),
+                              QStringLiteral("便签"));
 }
 
 int NoteBook::findNext(const QString &text, const QString &needle, int from)
@@ -141,7 +141,11 @@ QString NoteBook::dateStamp(const QDateTime &when)
     const QDate d = when.date();
     const QTime t = when.time();
     return QStringLiteral("★★★%1年%2月%3日  时间为：%4时%5分★★★")
-        .arg(d.year()).arg(d.month()).arg(d.day()).arg(t.hour()).arg(t.minute());
+        .arg(d.year())
+        .arg(d.month())
+        .arg(d.day())
+        .arg(t.hour())
+        .arg(t.minute());
 }
 
 QList<int> NoteBook::fontSizes()

@@ -50,7 +50,8 @@ QString homeFromCommandLine(int argc, char *argv[])
     QCoreApplication cli(argc, argv);
     setIdentity();
     QCommandLineParser parser;
-    parser.setApplicationDescription(QStringLiteral("Stationer: sales, purchasing, stock and point of sale for one stationery shop."));
+    parser.setApplicationDescription(
+        QStringLiteral("Stationer: sales, purchasing, stock and point of sale for one stationery shop."));
     parser.addHelpOption();
     parser.addVersionOption();
     const QCommandLineOption homeOption(QStringLiteral("home"),

@@ -14,9 +14,7 @@ QString engineText(const QSqlError &error)
 
 }
 
-DbError::DbError(const QSqlError &error)
-    : DbError(engineText(error))
-{}
+DbError::DbError(const QSqlError &error) : DbError(engineText(error)) {}
 
 QString dbErrorText(const QString &message)
 {

@@ -15,10 +15,7 @@ class QSqlError;
 class DbError : public std::runtime_error
 {
 public:
-    explicit DbError(const QString &message)
-        : std::runtime_error(message.toStdString())
-        , m_message(message)
-    {}
+    explicit DbError(const QString &message) : std::runtime_error(message.toStdString()), m_message(message) {}
     // The engine's own text of a failed statement, else the driver's.
     explicit DbError(const QSqlError &error);
     const QString &message() const { return m_message; }
@@ -29,7 +26,10 @@ private:
 
 // "发生错误: " and the engine's text: what the user reads when a statement fails.
 QString dbErrorText(const QString &message);
-inline QString dbErrorText(const DbError &e) { return dbErrorText(e.message()); }
+inline QString dbErrorText(const DbError &e)
+{
+    return dbErrorText(e.message());
+}
 
 // Shows dbErrorText(e) as an error.
 void reportDbError(Dialogs &dialogs, const DbError &e);

@@ -27,22 +27,32 @@ QStringList fileTypes()
 FileType fileTypeAt(int index)
 {
     switch (index) {
-    case 0: return FileType::Text;
-    case 1: return FileType::Html;
-    case 2: return FileType::Rtf;
-    case 4: return FileType::Csv;
-    default: return FileType::Xlsx;
+    case 0:
+        return FileType::Text;
+    case 1:
+        return FileType::Html;
+    case 2:
+        return FileType::Rtf;
+    case 4:
+        return FileType::Csv;
+    default:
+        return FileType::Xlsx;
     }
 }
 
 QString extension(FileType type)
 {
     switch (type) {
-    case FileType::Text: return QStringLiteral("txt");
-    case FileType::Html: return QStringLiteral("htm");
-    case FileType::Rtf: return QStringLiteral("rtf");
-    case FileType::Xlsx: return QStringLiteral("xlsx");
-    case FileType::Csv: return QStringLiteral("csv");
+    case FileType::Text:
+        return QStringLiteral("txt");
+    case FileType::Html:
+        return QStringLiteral("htm");
+    case FileType::Rtf:
+        return QStringLiteral("rtf");
+    case FileType::Xlsx:
+        return QStringLiteral("xlsx");
+    case FileType::Csv:
+        return QStringLiteral("csv");
     }
     return QString();
 }
@@ -176,13 +186,13 @@ QByteArray csvFile(QAbstractItemModel &model, const QList<Column> &columns)
 QByteArray htmlFile(QAbstractItemModel &model, const QList<Column> &columns, const QString &title)
 {
     QString out;
-    out += QLatin1String("<!DOCTYPE html>\n<html>\n<head>\n<meta charset=\"utf-8\">\n<title>")
-        + title.toHtmlEscaped() + QLatin1String("</title>\n<style>\n"
-                                                "table { border-collapse: collapse; }\n"
-                                                "th, td { border: 1px solid #808080; padding: 2px 6px; }\n"
-                                                "th { background: #e0e0e0; }\n"
-                                                "td.n { text-align: right; }\n"
-                                                "</style>\n</head>\n<body>\n<table>\n<thead>\n<tr>");
+    out += QLatin1String("<!DOCTYPE html>\n<html>\n<head>\n<meta charset=\"utf-8\">\n<title>") + title.toHtmlEscaped()
+        + QLatin1String("</title>\n<style>\n"
+                        "table { border-collapse: collapse; }\n"
+                        "th, td { border: 1px solid #808080; padding: 2px 6px; }\n"
+                        "th { background: #e0e0e0; }\n"
+                        "td.n { text-align: right; }\n"
+                        "</style>\n</head>\n<body>\n<table>\n<thead>\n<tr>");
     for (const Column &c : columns)
         out += QLatin1String("<th>") + c.title.toHtmlEscaped() + QLatin1String("</th>");
     out += QLatin1String("</tr>\n</thead>\n<tbody>\n");
@@ -256,7 +266,8 @@ QByteArray rtfFile(QAbstractItemModel &model, const QList<Column> &columns)
         out += rowDef;
         for (const Column &c : columns) {
             const Cell cell = cellAt(model, r, c.column);
-            out += GridFormat::isNumber(cell.value) ? QStringLiteral("\\pard\\intbl\\qr ") : QStringLiteral("\\pard\\intbl\\ql ");
+            out += GridFormat::isNumber(cell.value) ? QStringLiteral("\\pard\\intbl\\qr ")
+                                                    : QStringLiteral("\\pard\\intbl\\ql ");
             out += rtfText(cell.text) + QStringLiteral("\\cell ");
         }
         out += QStringLiteral("\\row\n");
@@ -385,8 +396,7 @@ bool writeXlsx(const QString &path, QAbstractItemModel &model, const QList<Colum
 
 }
 
-bool write(const QString &path, FileType type, QAbstractItemModel &model, const QList<Column> &columns,
-           QString *error)
+bool write(const QString &path, FileType type, QAbstractItemModel &model, const QList<Column> &columns, QString *error)
 {
     while (model.canFetchMore(QModelIndex()))
         model.fetchMore(QModelIndex());
@@ -414,7 +424,8 @@ QString ExportGrid(Dialogs &dialogs, QAbstractItemModel &model, const QList<Grid
         return QString();
     const QString suggested = defaultFileName.isEmpty() ? QStringLiteral("新文件") : defaultFileName;
     int typeIndex = GridExport::DefaultFileType;
-    const QString chosen = dialogs.saveFileName(QStringLiteral("另存为"), suggested, GridExport::fileTypes(), &typeIndex);
+    const QString chosen =
+        dialogs.saveFileName(QStringLiteral("另存为"), suggested, GridExport::fileTypes(), &typeIndex);
     if (chosen.isEmpty())
         return QString();
     const GridExport::FileType type = GridExport::fileTypeAt(typeIndex);

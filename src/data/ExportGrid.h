@@ -25,7 +25,7 @@ QString withExtension(const QString &fileName, FileType type);
 
 struct Column
 {
-    int column;      // column of the model
+    int column;   // column of the model
     QString title;
 };
 

@@ -23,7 +23,9 @@ struct GridColumn
 
     GridColumn() = default;
     explicit GridColumn(QString fieldName, QString titleText = QString())
-        : field(std::move(fieldName)), title(std::move(titleText)) {}
+        : field(std::move(fieldName))
+        , title(std::move(titleText))
+    {}
 
     QString field;          // field name of the result set (case ignored)
     QString title;          // shown title; empty: the field name
@@ -31,7 +33,7 @@ struct GridColumn
     QString format;         // "￥#,##0.00", "#,##0.00", "0.00"...; empty: the value as stored
     QString footerFormat;   // format of a footer sum; empty: `format`
     FooterKind footer = FooterKind::None;
-    QString footerText;     // FooterKind::Text
+    QString footerText;   // FooterKind::Text
     bool hidden = false;
     // Negative values shown as red absolute values on a light blue row;
     // footers still add the signed values.
@@ -42,22 +44,76 @@ struct GridColumn
     // shown as "80折"); exports then write the text, not the number.
     std::function<QString(const QVariant &)> formatter;
 
-    GridColumn titled(const QString &t) const { GridColumn c = *this; c.title = t; return c; }
-    GridColumn under(const QString &b) const { GridColumn c = *this; c.band = b; return c; }
-    GridColumn formatted(const QString &f) const { GridColumn c = *this; c.format = f; return c; }
+    GridColumn titled(const QString &t) const
+    {
+        GridColumn c = *this;
+        c.title = t;
+        return c;
+    }
+    GridColumn under(const QString &b) const
+    {
+        GridColumn c = *this;
+        c.band = b;
+        return c;
+    }
+    GridColumn formatted(const QString &f) const
+    {
+        GridColumn c = *this;
+        c.format = f;
+        return c;
+    }
     GridColumn money() const { return formatted(moneyFormat()); }
     GridColumn amount() const { return formatted(amountFormat()); }
     GridColumn sum(const QString &sumFormat = QString()) const
-    { GridColumn c = *this; c.footer = FooterKind::Sum; c.footerFormat = sumFormat; return c; }
-    GridColumn count() const { GridColumn c = *this; c.footer = FooterKind::Count; return c; }
+    {
+        GridColumn c = *this;
+        c.footer = FooterKind::Sum;
+        c.footerFormat = sumFormat;
+        return c;
+    }
+    GridColumn count() const
+    {
+        GridColumn c = *this;
+        c.footer = FooterKind::Count;
+        return c;
+    }
     GridColumn footerLabel(const QString &text) const
-    { GridColumn c = *this; c.footer = FooterKind::Text; c.footerText = text; return c; }
-    GridColumn hide(bool h = true) const { GridColumn c = *this; c.hidden = h; return c; }
-    GridColumn negativesRed() const { GridColumn c = *this; c.negativeAlert = true; return c; }
-    GridColumn red() const { GridColumn c = *this; c.alwaysRed = true; return c; }
-    GridColumn aligned(Qt::Alignment a) const { GridColumn c = *this; c.alignment = a; return c; }
+    {
+        GridColumn c = *this;
+        c.footer = FooterKind::Text;
+        c.footerText = text;
+        return c;
+    }
+    GridColumn hide(bool h = true) const
+    {
+        GridColumn c = *this;
+        c.hidden = h;
+        return c;
+    }
+    GridColumn negativesRed() const
+    {
+        GridColumn c = *this;
+        c.negativeAlert = true;
+        return c;
+    }
+    GridColumn red() const
+    {
+        GridColumn c = *this;
+        c.alwaysRed = true;
+        return c;
+    }
+    GridColumn aligned(Qt::Alignment a) const
+    {
+        GridColumn c = *this;
+        c.alignment = a;
+        return c;
+    }
     GridColumn withFormatter(std::function<QString(const QVariant &)> f) const
-    { GridColumn c = *this; c.formatter = std::move(f); return c; }
+    {
+        GridColumn c = *this;
+        c.formatter = std::move(f);
+        return c;
+    }
 
     QString titleText() const { return title.isEmpty() ? field : title; }
     // The value written with the column's format, sign kept (exports, print).

@@ -38,7 +38,7 @@ void GridFilterModel::clearColumnFilters()
 bool GridFilterModel::matches(const QVariant &value, const QString &condition)
 {
     static const QStringList operators = {QStringLiteral(">="), QStringLiteral("<="), QStringLiteral("<>"),
-                                          QStringLiteral(">"), QStringLiteral("<"), QStringLiteral("=")};
+                                          QStringLiteral(">"),  QStringLiteral("<"),  QStringLiteral("=")};
     for (const QString &op : operators) {
         if (!condition.startsWith(op))
             continue;

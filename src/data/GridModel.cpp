@@ -2,10 +2,7 @@
 
 #include "util/Money.h"
 
-GridModel::GridModel(QObject *parent)
-    : QAbstractProxyModel(parent)
-{
-}
+GridModel::GridModel(QObject *parent) : QAbstractProxyModel(parent) {}
 
 void GridModel::setSourceModel(QAbstractItemModel *source)
 {
@@ -128,7 +125,8 @@ void GridModel::rebuildMapping()
     for (qsizetype i = 0; i < m_columns.size(); ++i) {
         const QString &field = m_columns.at(i).field;
         for (int c = 0; c < n; ++c) {
-            if (src->headerData(c, Qt::Horizontal, Qt::DisplayRole).toString().compare(field, Qt::CaseInsensitive) == 0) {
+            if (src->headerData(c, Qt::Horizontal, Qt::DisplayRole).toString().compare(field, Qt::CaseInsensitive)
+                == 0) {
                 m_sourceColumn[i] = c;
                 break;
             }
@@ -276,11 +274,17 @@ void GridModel::computeNow() const
                 values[c] = rows;
                 break;
             case FooterKind::Sum: {
-                // Fixed-point, so that a column of 0.1s adds up to what it shows.
-                Money total;
-                for (int r = 0; r < rows; ++r)
-                    total += Money::fromVariant(value(r, int(c)));
-                values[c] = total.toDouble();
+                // Fixed-point, so that a column of 0.1s adds up to what it shows;
+                // a sum beyond Money's range falls back to floating point.
+                std::optional<Money> total = Money();
+                double approximate = 0;
+                for (int r = 0; r < rows; ++r) {
+                    const Money v = Money::fromVariant(value(r, int(c)));
+                    approximate += v.toDouble();
+                    if (total)
+                        total = Money::checkedAdd(*total, v);
+                }
+                values[c] = total ? total->toDouble() : approximate;
                 break;
             }
             }

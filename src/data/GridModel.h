@@ -24,11 +24,11 @@ class GridModel : public QAbstractProxyModel
 
 public:
     enum Role {
-        ValueRole = Qt::UserRole + 100,  // the stored value, signed
-        TextRole,                        // formatted with the column's format, signed
-        FieldRole,                       // header: the field name
-        BandRole,                        // header: upper title
-        NumberFormatRole,                // header: spreadsheet format; "@" writes text
+        ValueRole = Qt::UserRole + 100,   // the stored value, signed
+        TextRole,                         // formatted with the column's format, signed
+        FieldRole,                        // header: the field name
+        BandRole,                         // header: upper title
+        NumberFormatRole,                 // header: spreadsheet format; "@" writes text
     };
 
     static QColor negativeRowColor() { return QColor(166, 202, 240); }
@@ -39,9 +39,9 @@ public:
     void setSourceModel(QAbstractItemModel *source) override;
     void setColumns(const QList<GridColumn> &columns);
     const QList<GridColumn> &columns() const { return m_columns; }
-    int columnOf(const QString &field) const;       // -1 when not listed
-    int sourceColumn(int column) const;             // -1 when the source lacks the field
-    QList<int> visibleColumns() const;              // list order, hidden ones left out
+    int columnOf(const QString &field) const;   // -1 when not listed
+    int sourceColumn(int column) const;         // -1 when the source lacks the field
+    QList<int> visibleColumns() const;          // list order, hidden ones left out
     bool hasBands() const;
 
     // Every row on one background (the refund list shows all rows light blue).
@@ -58,8 +58,8 @@ public:
     // Back to computing sums and counts over the rows.
     void computeFooters();
     bool footersSupplied() const { return m_supplied; }
-    QVariant footerValue(int column) const;  // Sum: a double; Count: an int; Text: the text
-    QString footerText(int column) const;    // as shown
+    QVariant footerValue(int column) const;   // Sum: a double; Count: an int; Text: the text
+    QString footerText(int column) const;     // as shown
 
     // Reads every row of a lazy source.
     void fetchAll();
@@ -91,7 +91,7 @@ private:
     bool rowIsAlert(int row) const;
 
     QList<GridColumn> m_columns;
-    QVector<int> m_sourceColumn;          // per column of this model
+    QVector<int> m_sourceColumn;   // per column of this model
     QColor m_rowBackground;
     bool m_supplied = false;
     QVariantMap m_suppliedValues;

@@ -48,8 +48,7 @@ ListReport::ListReport(ReportTemplate reportTemplate, QString title, GridModel *
     : m_template(std::move(reportTemplate))
     , m_title(std::move(title))
     , m_rows(rows)
-{
-}
+{}
 
 void ListReport::setText(const QString &object, const QString &text)
 {
@@ -120,18 +119,18 @@ QFont makeFont(const ReportFont &base, const ReportFont &over)
 
 struct PrintColumn
 {
-    int column;           // of the GridModel
+    int column;   // of the GridModel
     QString title;
     QString band;
-    Qt::Alignment align;  // empty: from the values
-    double width = 0;     // device pixels
+    Qt::Alignment align;   // empty: from the values
+    double width = 0;      // device pixels
     bool fixed = false;
 };
 
 struct Page
 {
     int firstRow = 0;
-    int endRow = 0;       // one past the last row
+    int endRow = 0;   // one past the last row
     bool header = false;
     bool summary = false;
 };
@@ -140,7 +139,10 @@ class Renderer
 {
 public:
     Renderer(const ReportTemplate &t, GridModel *rows, QPagedPaintDevice &device)
-        : t(t), rows(rows), device(device), m{double(device.logicalDpiX())}
+        : t(t)
+        , rows(rows)
+        , device(device)
+        , m{double(device.logicalDpiX())}
     {
         W = device.width();
         H = device.height();
@@ -441,8 +443,8 @@ private:
                 double x = 0;
                 for (const PrintColumn &pc : std::as_const(columns)) {
                     const QVariant value = rows->data(rows->index(row, pc.column), GridModel::ValueRole);
-                    cell(p, QRectF(x, y, pc.width, rowHeights[row]), cellText(row, pc.column),
-                         alignmentOf(pc, value), rowHeights[row] > lineHeight + 2 * pad + 0.5);
+                    cell(p, QRectF(x, y, pc.width, rowHeights[row]), cellText(row, pc.column), alignmentOf(pc, value),
+                         rowHeights[row] > lineHeight + 2 * pad + 0.5);
                     x += pc.width;
                 }
                 y += rowHeights[row];
@@ -550,7 +552,8 @@ std::optional<ListReport> prepareReport(const TDM_frm &dm, GridModel *rows, cons
     QString error;
     std::optional<ReportTemplate> t = ReportTemplate::load(path, &error);
     if (!t) {
-        dm.dialogs().error(QStringLiteral("报表文件有错误 ") + QDir::toNativeSeparators(path) + QLatin1Char('\n') + error);
+        dm.dialogs().error(QStringLiteral("报表文件有错误 ") + QDir::toNativeSeparators(path) + QLatin1Char('\n')
+                           + error);
         return std::nullopt;
     }
     ListReport report(std::move(*t), request.title, rows);

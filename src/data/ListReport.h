@@ -21,19 +21,23 @@ class TDM_frm;
 //   ReportRequest(u"kucun.rmf"_s, u"库存报表"_s).company(dm, u"Memo16"_s).printDate(dm, u"Memo17"_s)
 struct ReportRequest
 {
-    ReportRequest(QString templateName, QString title)
-        : templateName(std::move(templateName)), title(std::move(title)) {}
+    ReportRequest(QString templateName, QString title) : templateName(std::move(templateName)), title(std::move(title))
+    {}
 
-    QString templateName;                 // file name in rm/ of the home folder
-    QString title;                        // the report's title ([Title] in the template)
-    QMap<QString, QString> texts;         // named text objects
-    bool refuseOrdinaryStaff = true;      // list printing is closed to "普通职员"
+    QString templateName;              // file name in rm/ of the home folder
+    QString title;                     // the report's title ([Title] in the template)
+    QMap<QString, QString> texts;      // named text objects
+    bool refuseOrdinaryStaff = true;   // list printing is closed to "普通职员"
 
     ReportRequest &set(const QString &object, const QString &text);
     ReportRequest &company(const TDM_frm &dm, const QString &object);     // UserUnitName
     ReportRequest &printDate(const TDM_frm &dm, const QString &object);   // "打印日期：" + TodayText
     ReportRequest &range(const QString &object, const DateRange &range, const QLocale &locale = QLocale());
-    ReportRequest &allowOrdinaryStaff() { refuseOrdinaryStaff = false; return *this; }
+    ReportRequest &allowOrdinaryStaff()
+    {
+        refuseOrdinaryStaff = false;
+        return *this;
+    }
 };
 
 // A list laid out on pages by a template: the template's text objects, the

@@ -157,8 +157,8 @@ struct Reader
 QPageSize::PageSizeId pageSizeNamed(const QString &name, bool *ok)
 {
     static const QHash<QString, QPageSize::PageSizeId> sizes = {
-        {QStringLiteral("a4"), QPageSize::A4}, {QStringLiteral("a5"), QPageSize::A5},
-        {QStringLiteral("a3"), QPageSize::A3}, {QStringLiteral("b5"), QPageSize::B5},
+        {QStringLiteral("a4"), QPageSize::A4},         {QStringLiteral("a5"), QPageSize::A5},
+        {QStringLiteral("a3"), QPageSize::A3},         {QStringLiteral("b5"), QPageSize::B5},
         {QStringLiteral("letter"), QPageSize::Letter},
     };
     *ok = sizes.contains(name.toLower());
@@ -211,7 +211,8 @@ std::optional<ReportTemplate> ReportTemplate::parse(const QByteArray &json, QStr
         const QJsonValue m = page.value(QLatin1String("margins"));
         if (m.isArray()) {
             const QJsonArray a = m.toArray();
-            if (a.size() != 4 || !a.at(0).isDouble() || !a.at(1).isDouble() || !a.at(2).isDouble() || !a.at(3).isDouble())
+            if (a.size() != 4 || !a.at(0).isDouble() || !a.at(1).isDouble() || !a.at(2).isDouble()
+                || !a.at(3).isDouble())
                 r.fail(QStringLiteral("page.margins"), QStringLiteral("应为四个数字 [左, 上, 右, 下]"));
             else
                 t.margins = QMarginsF(a.at(0).toDouble(), a.at(1).toDouble(), a.at(2).toDouble(), a.at(3).toDouble());

@@ -10,10 +10,7 @@
 #include <QSqlRecord>
 #include <cmath>
 
-RowSet::RowSet(QList<RowSetField> fields)
-    : m_fields(std::move(fields))
-{
-}
+RowSet::RowSet(QList<RowSetField> fields) : m_fields(std::move(fields)) {}
 
 int RowSet::fieldIndex(const QString &name) const
 {
@@ -159,8 +156,13 @@ bool RowSet::sameValue(const QVariant &a, const QVariant &b)
         return an && bn;
     const auto numeric = [](const QVariant &v) {
         switch (v.typeId()) {
-        case QMetaType::Int: case QMetaType::UInt: case QMetaType::LongLong: case QMetaType::ULongLong:
-        case QMetaType::Double: case QMetaType::Float: case QMetaType::Bool:
+        case QMetaType::Int:
+        case QMetaType::UInt:
+        case QMetaType::LongLong:
+        case QMetaType::ULongLong:
+        case QMetaType::Double:
+        case QMetaType::Float:
+        case QMetaType::Bool:
             return true;
         default:
             return false;
@@ -176,10 +178,15 @@ namespace {
 FieldKind kindOf(const QSqlField &field)
 {
     switch (field.metaType().id()) {
-    case QMetaType::Int: case QMetaType::UInt: case QMetaType::LongLong: case QMetaType::ULongLong:
-    case QMetaType::Short: case QMetaType::UShort:
+    case QMetaType::Int:
+    case QMetaType::UInt:
+    case QMetaType::LongLong:
+    case QMetaType::ULongLong:
+    case QMetaType::Short:
+    case QMetaType::UShort:
         return FieldKind::Integer;
-    case QMetaType::Double: case QMetaType::Float:
+    case QMetaType::Double:
+    case QMetaType::Float:
         return FieldKind::Float;
     case QMetaType::Bool:
         return FieldKind::Boolean;

@@ -186,7 +186,8 @@ bool columnExists(QSqlDatabase &db, const QString &table, const QString &column)
 bool hasUserTables(QSqlDatabase &db)
 {
     QSqlQuery q(db);
-    if (!q.exec(QStringLiteral("SELECT 1 FROM sqlite_master WHERE type='table' AND name NOT LIKE 'sqlite\\_%' ESCAPE '\\'")))
+    if (!q.exec(QStringLiteral(
+            "SELECT 1 FROM sqlite_master WHERE type='table' AND name NOT LIKE 'sqlite\\_%' ESCAPE '\\'")))
         throw DbError(q.lastError().text());
     return q.next();
 }

@@ -23,7 +23,10 @@ inline QVariant sqlDateTime(const QDateTime &dt)
 
 // The end of a date range bound as text: the whole "to" day is included by
 // comparing with `riqi < sqlDayAfter(to)`.
-inline QVariant sqlDayAfter(const QDate &d) { return sqlDate(d.addDays(1)); }
+inline QVariant sqlDayAfter(const QDate &d)
+{
+    return sqlDate(d.addDays(1));
+}
 
 inline QDate dateFromSql(const QVariant &v)
 {

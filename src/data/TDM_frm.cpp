@@ -1,5 +1,6 @@
 #include "data/TDM_frm.h"
 
+#include "data/CodeSeries.h"
 #include "data/DbError.h"
 #include "data/KeywordFilterModel.h"
 #include "data/Schema.h"
@@ -15,6 +16,7 @@
 #include <QSqlError>
 #include <QSqlRecord>
 #include <QUuid>
+#include <algorithm>
 #include <cmath>
 
 namespace {
@@ -42,8 +44,7 @@ TDM_frm::TDM_frm(const QString &homeDir, Dialogs &dialogs, QObject *parent)
     , m_homeDir(QDir::cleanPath(homeDir))
     , m_dialogs(dialogs)
     , m_connectionName(QStringLiteral("stationer-") + QUuid::createUuid().toString(QUuid::WithoutBraces))
-{
-}
+{}
 
 TDM_frm::~TDM_frm()
 {
@@ -111,6 +112,7 @@ void TDM_frm::connectTo(const QString &path)
 
 void TDM_frm::afterConnect()
 {
+    CodeSeries::ensure(*this);
     EnsurePermissionTables(*this);
 }
 
@@ -200,8 +202,8 @@ QVariant TDM_frm::scalar(const QString &sql, const QVariantMap &params) const
     return q.next() ? q.value(0) : QVariant();
 }
 
-QString TDM_frm::ColumnValueList(const QString &column, const QString &table, const QString &tail,
-                                 bool distinct, const QVariantMap &params) const
+QString TDM_frm::ColumnValueList(const QString &column, const QString &table, const QString &tail, bool distinct,
+                                 const QVariantMap &params) const
 {
     QString sql = QStringLiteral("SELECT ");
     if (distinct)
@@ -220,44 +222,53 @@ QString TDM_frm::ColumnValueList(const QString &column, const QString &table, co
 // The largest counter of the series is found numerically over the values
 // whose tail is all digits, so a series past 999999 keeps growing and a
 // stray hand-typed code does not break numbering.
-QString TDM_frm::nextNumber(const QString &field, const QString &table, const QString &prefix) const
+qlonglong TDM_frm::highestNumber(const QString &field, const QString &table, const QString &prefix) const
 {
     const QString col = quoteIdentifier(field);
     // Usual case: the greatest six-digit counter, found by walking the index
     // down from prefix + "999999" and stopping at the first match.
-    const QVariant top = scalar(QStringLiteral(
-        "SELECT %1 FROM %2 WHERE %1 >= :lo AND %1 <= :hi AND length(%1) = :len"
-        " AND substr(%1, :start) NOT GLOB '*[^0-9]*' ORDER BY %1 DESC LIMIT 1")
-        .arg(col, quoteIdentifier(table)),
-        {{QStringLiteral("lo"), prefix + QStringLiteral("000000")},
-         {QStringLiteral("hi"), prefix + QStringLiteral("999999")},
-         {QStringLiteral("len"), int(prefix.size()) + 6},
-         {QStringLiteral("start"), int(prefix.size()) + 1}});
+    const QVariant top = scalar(QStringLiteral("SELECT %1 FROM %2 WHERE %1 >= :lo AND %1 <= :hi AND length(%1) = :len"
+                                               " AND substr(%1, :start) NOT GLOB '*[^0-9]*' ORDER BY %1 DESC LIMIT 1")
+                                    .arg(col, quoteIdentifier(table)),
+                                {{QStringLiteral("lo"), prefix + QStringLiteral("000000")},
+                                 {QStringLiteral("hi"), prefix + QStringLiteral("999999")},
+                                 {QStringLiteral("len"), int(prefix.size()) + 6},
+                                 {QStringLiteral("start"), int(prefix.size()) + 1}});
     if (top.isValid()) {
         const qlonglong n = top.toString().mid(prefix.size()).toLongLong();
         if (n < 999999)
-            return prefix + QStringLiteral("%1").arg(n + 1, 6, 10, QLatin1Char('0'));
+            return n;
     }
-    const QString sql = QStringLiteral(
-        "SELECT MAX(CAST(substr(%1, :start) AS INTEGER)) FROM %2"
-        " WHERE %1 >= :lo AND %1 < :hi AND substr(%1, :start) <> ''"
-        " AND substr(%1, :start) NOT GLOB '*[^0-9]*'")
-        .arg(col, quoteIdentifier(table));
-    const QVariant max = scalar(sql, {{QStringLiteral("start"), int(prefix.size()) + 1},
-                                      {QStringLiteral("lo"), prefix},
-                                      {QStringLiteral("hi"), prefix + QLatin1Char('~')}});
-    const qlonglong next = (max.isNull() ? 0 : max.toLongLong()) + 1;
-    return prefix + QStringLiteral("%1").arg(next, 6, 10, QLatin1Char('0'));
+    const QString sql = QStringLiteral("SELECT MAX(CAST(substr(%1, :start) AS INTEGER)) FROM %2"
+                                       " WHERE %1 >= :lo AND %1 < :hi AND substr(%1, :start) <> ''"
+                                       " AND substr(%1, :start) NOT GLOB '*[^0-9]*'")
+                            .arg(col, quoteIdentifier(table));
+    const QVariant max = scalar(sql,
+                                {{QStringLiteral("start"), int(prefix.size()) + 1},
+                                 {QStringLiteral("lo"), prefix},
+                                 {QStringLiteral("hi"), prefix + QLatin1Char('~')}});
+    return max.isNull() ? 0 : max.toLongLong();
+}
+
+namespace {
+
+QString numbered(const QString &prefix, qlonglong n)
+{
+    return prefix + QStringLiteral("%1").arg(n, 6, 10, QLatin1Char('0'));
+}
+
 }
 
 QString TDM_frm::NextCode(const QString &field, const QString &table, const QString &prefix) const
 {
-    return nextNumber(field, table, prefix);
+    return numbered(prefix,
+                    std::max(highestNumber(field, table, prefix), CodeSeries::highestIssued(*this, table, prefix)) + 1);
 }
 
 QString TDM_frm::NextDocumentNumber(const QString &field, const QString &table, const QString &prefix) const
 {
-    return nextNumber(field, table, prefix + today().toString(QStringLiteral("yyMMdd")));
+    const QString dayPrefix = prefix + today().toString(QStringLiteral("yyMMdd"));
+    return numbered(dayPrefix, highestNumber(field, table, dayPrefix) + 1);
 }
 
 void TDM_frm::FilterByKeyword(KeywordFilterModel &model, const QString &keyword)
@@ -282,15 +293,13 @@ QString TDM_frm::TodayText(const QDate &date)
 QString TDM_frm::CapitalAmount(Money amount)
 {
     static const QString digits[] = {
-        QStringLiteral("零"), QStringLiteral("壹"), QStringLiteral("贰"), QStringLiteral("叁"),
-        QStringLiteral("肆"), QStringLiteral("伍"), QStringLiteral("陆"), QStringLiteral("柒"),
-        QStringLiteral("捌"), QStringLiteral("玖")};
+        QStringLiteral("零"), QStringLiteral("壹"), QStringLiteral("贰"), QStringLiteral("叁"), QStringLiteral("肆"),
+        QStringLiteral("伍"), QStringLiteral("陆"), QStringLiteral("柒"), QStringLiteral("捌"), QStringLiteral("玖")};
     // Units from position -2 (分) to 11.
     static const QString units[] = {
-        QStringLiteral("分"), QStringLiteral("角"), QStringLiteral("元"), QStringLiteral("拾"),
-        QStringLiteral("佰"), QStringLiteral("千"), QStringLiteral("万"), QStringLiteral("拾"),
-        QStringLiteral("佰"), QStringLiteral("千"), QStringLiteral("亿"), QStringLiteral("十"),
-        QStringLiteral("佰"), QStringLiteral("千")};
+        QStringLiteral("分"), QStringLiteral("角"), QStringLiteral("元"), QStringLiteral("拾"), QStringLiteral("佰"),
+        QStringLiteral("千"), QStringLiteral("万"), QStringLiteral("拾"), QStringLiteral("佰"), QStringLiteral("千"),
+        QStringLiteral("亿"), QStringLiteral("十"), QStringLiteral("佰"), QStringLiteral("千")};
     if (amount.isNegative())
         return QString();
     const QString text = amount.toString(2);
@@ -338,9 +347,9 @@ void TDM_frm::RemoveSettledAccount() const
 {
     // Amounts are compared rounded to the currency precision: an account
     // netted to 1e-12 by floating point is settled too.
-    const QVariant code = scalar(QStringLiteral(
-        "select unitbianhao from zhuangwu\n"
-        "where round(coalesce(jieyujine,0),4)=0 and round(coalesce(quankuanjine,0),4)=0 limit 1"));
+    const QVariant code = scalar(
+        QStringLiteral("select unitbianhao from zhuangwu\n"
+                       "where round(coalesce(jieyujine,0),4)=0 and round(coalesce(quankuanjine,0),4)=0 limit 1"));
     if (!code.isValid())
         return;
     if (code.isNull())
@@ -358,15 +367,17 @@ void TDM_frm::EnsureDefaultCustomer() const
                                   {{QStringLiteral("mc"), QStringLiteral("普通客户")}});
     if (found.isValid())
         return;
-    ExecuteSQL(QStringLiteral("insert into khinfo ([编号],[客户名称],[客户名称拼音间码],[联系电话],[手机号码],[其他联系方式],[备注])"
-                              " values (:bianhao,:mc,:py,:lxdh,:sjhm,:qtlxfs,:bz)"),
-               {{QStringLiteral("bianhao"), NextCode(QStringLiteral("编号"), QStringLiteral("khinfo"), QStringLiteral("KH"))},
-                {QStringLiteral("mc"), QStringLiteral("普通客户")},
-                {QStringLiteral("py"), QStringLiteral("ptkh")},
-                {QStringLiteral("lxdh"), QString()},
-                {QStringLiteral("sjhm"), QString()},
-                {QStringLiteral("qtlxfs"), QString()},
-                {QStringLiteral("bz"), QString()}});
+    ExecuteSQL(
+        QStringLiteral(
+            "insert into khinfo ([编号],[客户名称],[客户名称拼音间码],[联系电话],[手机号码],[其他联系方式],[备注])"
+            " values (:bianhao,:mc,:py,:lxdh,:sjhm,:qtlxfs,:bz)"),
+        {{QStringLiteral("bianhao"), NextCode(QStringLiteral("编号"), QStringLiteral("khinfo"), QStringLiteral("KH"))},
+         {QStringLiteral("mc"), QStringLiteral("普通客户")},
+         {QStringLiteral("py"), QStringLiteral("ptkh")},
+         {QStringLiteral("lxdh"), QString()},
+         {QStringLiteral("sjhm"), QString()},
+         {QStringLiteral("qtlxfs"), QString()},
+         {QStringLiteral("bz"), QString()}});
     tx.commit();
 }
 
@@ -398,11 +409,10 @@ Money TDM_frm::MovingAverage(const QString &goodsCode, Money average, double sto
 
 void TDM_frm::InitAvgPriceFromLastPurchase() const
 {
-    ExecuteSQL(QStringLiteral(
-        "UPDATE spinfo SET AvgPrice = round((select jtjg from InOut where cpbh = spinfo.bianhao"
-        " order by riqi desc, ID desc limit 1), 2)"
-        " WHERE (AvgPrice is null or AvgPrice = 0)"
-        " AND EXISTS (select 1 from InOut where cpbh = spinfo.bianhao)"));
+    ExecuteSQL(QStringLiteral("UPDATE spinfo SET AvgPrice = round((select jtjg from InOut where cpbh = spinfo.bianhao"
+                              " order by riqi desc, ID desc limit 1), 2)"
+                              " WHERE (AvgPrice is null or AvgPrice = 0)"
+                              " AND EXISTS (select 1 from InOut where cpbh = spinfo.bianhao)"));
 }
 
 bool TDM_frm::BarcodeExists(const QString &barcode) const
@@ -410,8 +420,9 @@ bool TDM_frm::BarcodeExists(const QString &barcode) const
     const QString code = barcode.trimmed();
     if (code.isEmpty())
         return false;
-    return scalar(QStringLiteral("select count(*) from spinfo where tiaoxingma = :t"),
-                  {{QStringLiteral("t"), code}}).toLongLong() > 0;
+    return scalar(QStringLiteral("select count(*) from spinfo where tiaoxingma = :t"), {{QStringLiteral("t"), code}})
+               .toLongLong()
+        > 0;
 }
 
 QString TDM_frm::GoodsCodeByBarcode(const QString &barcode) const
@@ -442,10 +453,10 @@ void TDM_frm::ShowError(const QString &text) const
 
 void TDM_frm::LoadUserPermissions(int userId)
 {
-    QSqlQuery q = OpenQuery(QStringLiteral(
-        "SELECT U.UserID, U.PromiseID, U.Enabled, P.PromiseName, P.ParentID, P.Description, P.ID"
-        " FROM Promise AS P INNER JOIN UserPromis AS U ON P.ID = U.PromiseID"
-        " WHERE U.UserID = :userid ORDER BY P.ParentID, P.ID"),
+    QSqlQuery q = OpenQuery(
+        QStringLiteral("SELECT U.UserID, U.PromiseID, U.Enabled, P.PromiseName, P.ParentID, P.Description, P.ID"
+                       " FROM Promise AS P INNER JOIN UserPromis AS U ON P.ID = U.PromiseID"
+                       " WHERE U.UserID = :userid ORDER BY P.ParentID, P.ID"),
         {{QStringLiteral("userid"), userId}});
     m_promisManger.LoadFromDataSet(q);
 }
@@ -472,8 +483,7 @@ bool TDM_frm::IsAdministratorLogin() const
 
 // ---------------------------------------------------------------------------
 
-Transaction::Transaction(const TDM_frm &dm)
-    : m_dm(const_cast<TDM_frm &>(dm))
+Transaction::Transaction(const TDM_frm &dm) : m_dm(const_cast<TDM_frm &>(dm))
 {
     if (m_dm.m_txDepth == 0) {
         QSqlQuery q(m_dm.db());

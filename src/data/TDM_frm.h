@@ -70,13 +70,18 @@ public:
     // First column of the first row, or an invalid QVariant when there is none.
     QVariant scalar(const QString &sql, const QVariantMap &params = {}) const;
 
-    QString ColumnValueList(const QString &column, const QString &table, const QString &tail,
-                            bool distinct, const QVariantMap &params = {}) const;
+    QString ColumnValueList(const QString &column, const QString &table, const QString &tail, bool distinct,
+                            const QVariantMap &params = {}) const;
 
     // --- numbering ----------------------------------------------------------
     // Call inside the write transaction of the row that stores the result.
+    // A code is one more than the highest ever issued in its series (see
+    // CodeSeries), so a deleted row's code is never given again.
     QString NextCode(const QString &field, const QString &table, const QString &prefix) const;
     QString NextDocumentNumber(const QString &field, const QString &table, const QString &prefix) const;
+    // The greatest number after `prefix` among the values of `field` (0 when
+    // there is none): the counter part of prefix-and-digits values.
+    qlonglong highestNumber(const QString &field, const QString &table, const QString &prefix) const;
 
     // --- small services -----------------------------------------------------
     static void FilterByKeyword(KeywordFilterModel &model, const QString &keyword);
@@ -139,7 +144,6 @@ private:
     friend class Transaction;
     void afterConnect();
     QSqlQuery prepare(const QString &sql) const;
-    QString nextNumber(const QString &field, const QString &table, const QString &prefix) const;
 
     QString m_homeDir;
     Dialogs &m_dialogs;

@@ -25,22 +25,22 @@ int columnOf(const QAbstractItemModel &rows, const QString &field)
 
 QString topStatement(const TopQuery &query)
 {
-    const QString goods = query.goodsCondition.isEmpty() ? QString() : QStringLiteral(" AND (%1)").arg(query.goodsCondition);
+    const QString goods =
+        query.goodsCondition.isEmpty() ? QString() : QStringLiteral(" AND (%1)").arg(query.goodsCondition);
     // "cut" is the quantity of the tenth goods: the codes in descending order
     // (LIMIT -1 keeps the sort below the goods test, so only the first few
     // codes are looked up), those that are goods, the tenth of them. Every
     // goods at or above it has a rank of 10 or better; with fewer than ten
     // goods there is no cut and all of them are listed.
-    return QStringLiteral(
-               "WITH per_goods AS MATERIALIZED (%1),"
-               " cut AS (SELECT ordered.quantity FROM"
-               "  (SELECT cpbh, quantity FROM per_goods ORDER BY quantity DESC LIMIT -1) AS ordered"
-               "  WHERE EXISTS (SELECT 1 FROM spinfo WHERE spinfo.bianhao = ordered.cpbh%2)"
-               "  LIMIT 1 OFFSET %3)"
-               " SELECT %4, RANK() OVER (ORDER BY top.quantity DESC) AS %5"
-               " FROM per_goods AS top JOIN spinfo ON spinfo.bianhao = top.cpbh%2"
-               " WHERE top.quantity >= COALESCE((SELECT quantity FROM cut), -1e308)"
-               " ORDER BY %5, spinfo.bianhao")
+    return QStringLiteral("WITH per_goods AS MATERIALIZED (%1),"
+                          " cut AS (SELECT ordered.quantity FROM"
+                          "  (SELECT cpbh, quantity FROM per_goods ORDER BY quantity DESC LIMIT -1) AS ordered"
+                          "  WHERE EXISTS (SELECT 1 FROM spinfo WHERE spinfo.bianhao = ordered.cpbh%2)"
+                          "  LIMIT 1 OFFSET %3)"
+                          " SELECT %4, RANK() OVER (ORDER BY top.quantity DESC) AS %5"
+                          " FROM per_goods AS top JOIN spinfo ON spinfo.bianhao = top.cpbh%2"
+                          " WHERE top.quantity >= COALESCE((SELECT quantity FROM cut), -1e308)"
+                          " ORDER BY %5, spinfo.bianhao")
         .arg(query.perGoods, goods, QString::number(places - 1), query.columns, quoted(rankField()));
 }
 

@@ -14,7 +14,10 @@ namespace TopRanking {
 constexpr int places = 10;
 
 // The column that holds the rank in a ranking statement.
-inline QString rankField() { return QStringLiteral("名次"); }
+inline QString rankField()
+{
+    return QStringLiteral("名次");
+}
 
 struct TopQuery
 {

@@ -242,9 +242,9 @@ TSQLArray TzorADOSQLGen::GenerateSQL()
                     columns << bracketed(entries.at(i).column);
                     marks << QStringLiteral("?");
                 }
-                lastInsertText = QStringLiteral("INSERT INTO %1 \r\n     (%2) \r\nVALUES \r\n     (%3) ")
-                                     .arg(TableName(), columns.join(QStringLiteral(", ")),
-                                          marks.join(QStringLiteral(", ")));
+                lastInsertText =
+                    QStringLiteral("INSERT INTO %1 \r\n     (%2) \r\nVALUES \r\n     (%3) ")
+                        .arg(TableName(), columns.join(QStringLiteral(", ")), marks.join(QStringLiteral(", ")));
                 lastInsertColumns = used;
             }
             out.append({lastInsertText, values});

@@ -24,10 +24,7 @@ PartyTable customerTable()
 
 }
 
-CustomerRecords::CustomerRecords(TDM_frm &dm)
-    : PartyRecords(dm, customerTable())
-{
-}
+CustomerRecords::CustomerRecords(TDM_frm &dm) : PartyRecords(dm, customerTable()) {}
 
 QString CustomerRecords::listSql() const
 {
@@ -92,7 +89,8 @@ ReportRequest CustomerRecords::printRequest() const
 
 bool CustomerRecords::hasSales(const QString &code) const
 {
-    return dm().scalar(QStringLiteral("select 1 from xf where kehubianhao=:khbh limit 1"), {{QStringLiteral("khbh"), code}})
+    return dm()
+        .scalar(QStringLiteral("select 1 from xf where kehubianhao=:khbh limit 1"), {{QStringLiteral("khbh"), code}})
         .isValid();
 }
 

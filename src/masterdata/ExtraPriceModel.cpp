@@ -2,15 +2,15 @@
 
 #include "data/TDM_frm.h"
 
-#include <QRegularExpression>
 #include <QSqlQuery>
 
 void ExtraPriceModel::load(const TDM_frm &dm, const QString &goodsCode)
 {
     std::vector<Row> rows;
-    QSqlQuery q = dm.OpenQuery(QStringLiteral(" SELECT ID, GoodsID, price, Notes  FROM SpJianGe  WHERE GoodsID = :GoodsID "
-                                              " order by ID"),
-                               {{QStringLiteral("GoodsID"), goodsCode}});
+    QSqlQuery q =
+        dm.OpenQuery(QStringLiteral(" SELECT ID, GoodsID, price, Notes  FROM SpJianGe  WHERE GoodsID = :GoodsID "
+                                    " order by ID"),
+                     {{QStringLiteral("GoodsID"), goodsCode}});
     while (q.next()) {
         Row r;
         r.id = q.value(0);
@@ -91,8 +91,9 @@ void ExtraPriceModel::write(const TDM_frm &dm, const QString &goodsCode) const
                                  {QStringLiteral("price"), r.price ? r.price->toDouble() : QVariant()},
                                  {QStringLiteral("Notes"), r.notes.isNull() ? QStringLiteral("") : r.notes}};
         if (r.id.isNull()) {
-            dm.ExecuteSQL(QStringLiteral("insert into SpJianGe (GoodsID, price, Notes) values (:GoodsID, :price, :Notes)"),
-                          values);
+            dm.ExecuteSQL(
+                QStringLiteral("insert into SpJianGe (GoodsID, price, Notes) values (:GoodsID, :price, :Notes)"),
+                values);
         } else {
             QVariantMap withId = values;
             withId.insert(QStringLiteral("ID"), r.id);
@@ -138,8 +139,11 @@ bool ExtraPriceModel::setData(const QModelIndex &index, const QVariant &value, i
             r.price.reset();
         } else {
             const std::optional<Money> price = parsePrice(text);
-            if (!price)
+            if (!price) {
+                if (m_refused)
+                    m_refused(refusalText(text));
                 return false;
+            }
             r.price = price;
         }
     } else {
@@ -166,12 +170,14 @@ Qt::ItemFlags ExtraPriceModel::flags(const QModelIndex &index) const
 
 std::optional<Money> ExtraPriceModel::parsePrice(const QString &text)
 {
-    static const QRegularExpression shape(QStringLiteral("^(\\d+\\.?\\d*|\\.\\d+)$"));
-    const QString t = text.trimmed();
-    Money m;
-    if (!shape.match(t).hasMatch() || !Money::parse(t, &m))
-        return std::nullopt;
-    return m;
+    const Money::Typed typed = Money::parseTyped(text, Money::TypedRule::amount());
+    return typed.ok() ? std::optional<Money>(typed.value) : std::nullopt;
+}
+
+QString ExtraPriceModel::refusalText(const QString &text)
+{
+    return Money::parseTyped(text, Money::TypedRule::amount())
+        .refusal(QStringLiteral("“%1”不是有效的数值！").arg(text.trimmed()));
 }
 
 QString ExtraPriceModel::priceText(Money price)

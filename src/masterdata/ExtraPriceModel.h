@@ -4,6 +4,7 @@
 
 #include <QAbstractTableModel>
 #include <QVariant>
+#include <functional>
 #include <optional>
 #include <vector>
 
@@ -43,12 +44,18 @@ public:
     int columnCount(const QModelIndex &parent = QModelIndex()) const override;
     QVariant data(const QModelIndex &index, int role = Qt::DisplayRole) const override;
     // Price: digits and one "." (empty clears it); notes: up to 50 characters.
+    // A refused price is told to the refusal handler.
     bool setData(const QModelIndex &index, const QVariant &value, int role = Qt::EditRole) override;
     QVariant headerData(int section, Qt::Orientation orientation, int role = Qt::DisplayRole) const override;
     Qt::ItemFlags flags(const QModelIndex &index) const override;
 
-    // "12", "12.5", ".5"; nothing else is a price.
+    // "12", "12.5", ".5" (Money::parseTyped with the amount rule); nothing
+    // else is a price.
     static std::optional<Money> parsePrice(const QString &text);
+    // What a refused price says: "“x”不是有效的数值！" or the bound.
+    static QString refusalText(const QString &text);
+    // Who tells the user that a typed price was refused.
+    void setRefusalHandler(std::function<void(const QString &text)> handler) { m_refused = std::move(handler); }
     // A price as shown: at least two decimals, up to four.
     static QString priceText(Money price);
 
@@ -61,6 +68,7 @@ private:
         bool changed = false;
     };
 
+    std::function<void(const QString &)> m_refused;
     bool m_loaded = false;
     std::vector<Row> m_rows;
     std::vector<QVariant> m_deleted;

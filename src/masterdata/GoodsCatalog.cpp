@@ -54,8 +54,7 @@ GoodsCatalog::GoodsCatalog(TDM_frm &dm, Dialogs &dialogs, GoodsPurpose purpose)
     , m_dialogs(dialogs)
     , m_purpose(purpose)
     , m_list(dm)
-{
-}
+{}
 
 void GoodsCatalog::showDbError(const QString &message) const
 {
@@ -76,6 +75,20 @@ bool GoodsCatalog::refresh()
 bool GoodsCatalog::hasRows() const
 {
     return m_list.rowCount() > 0;
+}
+
+bool GoodsCatalog::requireRow(int row) const
+{
+    if (row >= 0 && row < m_list.rowCount())
+        return true;
+    m_dialogs.warning(QStringLiteral("没有数据"));
+    return false;
+}
+
+void GoodsCatalog::goodsGone()
+{
+    m_dialogs.warning(QStringLiteral("该产品已经不存在！"));
+    refresh();
 }
 
 void GoodsCatalog::categorySelected(const TzorDBTreeMan &tree, const QModelIndex &node)
@@ -101,12 +114,14 @@ std::optional<QString> GoodsCatalog::categoryForNewGoods(const QModelIndex &sele
         return std::nullopt;
     }
     if (!TzorDBTreeMan::treeData(selected)) {
-        m_dialogs.warning(QStringLiteral("对不起，只能在某一个类别里面新增具体的产品，如果还没有产品类别，请选添加产品的分类！"));
+        m_dialogs.warning(
+            QStringLiteral("对不起，只能在某一个类别里面新增具体的产品，如果还没有产品类别，请选添加产品的分类！"));
         return std::nullopt;
     }
     try {
         if (m_dm.scalar(QStringLiteral("select 1 from sptype where ParentID =:ParentID limit 1"),
-                        {{QStringLiteral("ParentID"), m_currentCategory}}).isValid()) {
+                        {{QStringLiteral("ParentID"), m_currentCategory}})
+                .isValid()) {
             m_dialogs.warning(QStringLiteral("对不起，只能在最后一个类别里面新增具体的产品！"));
             return std::nullopt;
         }
@@ -137,16 +152,19 @@ void GoodsCatalog::searchKeyword(const QString &text)
 
 bool GoodsCatalog::deleteGoods(int row)
 {
-    if (row < 0 || row >= m_list.rowCount()) {
-        m_dialogs.warning(QStringLiteral("没有数据"));
+    if (!requireRow(row))
         return false;
-    }
     const QString code = m_list.code(row);
     const QString name = m_list.value(row, GoodsListModel::Name).toString();
     const QString hasSales = QStringLiteral("此产品已经发生过消费业务，不能删除！");
     const QString salesSql = QStringLiteral("select 1 from xf where chanpinbianhao = :code limit 1");
     const QVariantMap byCode{{QStringLiteral("code"), code}};
+    const QString existsSql = QStringLiteral("select 1 from spinfo where bianhao = :code");
     try {
+        if (code.isEmpty() || !m_dm.scalar(existsSql, byCode).isValid()) {
+            goodsGone();
+            return false;
+        }
         if (m_dm.scalar(salesSql, byCode).isValid()) {
             m_dialogs.warning(hasSales);
             return false;
@@ -159,14 +177,16 @@ bool GoodsCatalog::deleteGoods(int row)
         return false;
 
     // Checked again under the write lock: a sale recorded by another till
-    // while the question was open must still block the deletion.
-    bool soldMeanwhile = false;
+    // while the question was open must still block the deletion, and a
+    // deletion there makes this one nothing to report as done.
+    enum class Outcome { Deleted, SoldMeanwhile, Gone } outcome = Outcome::Deleted;
     try {
         Transaction tx(m_dm);
         if (m_dm.scalar(salesSql, byCode).isValid()) {
-            soldMeanwhile = true;
+            outcome = Outcome::SoldMeanwhile;
+        } else if (m_dm.ExecuteSQL(QStringLiteral("delete from spinfo where bianhao = :code"), byCode) == 0) {
+            outcome = Outcome::Gone;
         } else {
-            m_dm.ExecuteSQL(QStringLiteral("delete from spinfo where bianhao = :code"), byCode);
             m_dm.ExecuteSQL(QStringLiteral("delete from chanpinpic where bianhao = :code"), byCode);
             m_dm.ExecuteSQL(QStringLiteral("delete from SpJianGe where GoodsID = :code"), byCode);
             tx.commit();
@@ -175,9 +195,15 @@ bool GoodsCatalog::deleteGoods(int row)
         showDbError(e.message());
         return false;
     }
-    if (soldMeanwhile) {
+    switch (outcome) {
+    case Outcome::SoldMeanwhile:
         m_dialogs.warning(hasSales);
         return false;
+    case Outcome::Gone:
+        goodsGone();
+        return false;
+    case Outcome::Deleted:
+        break;
     }
     refresh();
     m_dialogs.information(QStringLiteral("删除成功！"));
@@ -186,21 +212,45 @@ bool GoodsCatalog::deleteGoods(int row)
 
 bool GoodsCatalog::changeCategory(int row, const QString &categoryCode)
 {
-    if (row < 0 || row >= m_list.rowCount()) {
-        m_dialogs.warning(QStringLiteral("没有数据"));
+    if (!requireRow(row))
         return false;
-    }
+    const QString code = m_list.code(row);
+    int changed = 0;
     try {
-        m_dm.ExecuteSQL(QStringLiteral("update spinfo set pbianhao = :pbianhao where bianhao = :bianhao"),
-                        {{QStringLiteral("pbianhao"), categoryCode}, {QStringLiteral("bianhao"), m_list.code(row)}});
+        if (!code.isEmpty())
+            changed = m_dm.ExecuteSQL(QStringLiteral("update spinfo set pbianhao = :pbianhao where bianhao = :bianhao"),
+                                      {{QStringLiteral("pbianhao"), categoryCode}, {QStringLiteral("bianhao"), code}});
     } catch (const DbError &e) {
         showDbError(e.message());
+        return false;
+    }
+    if (changed == 0) {
+        goodsGone();
         return false;
     }
     // The list is read again so that the goods leaves or joins the
     // category shown.
     refresh();
     return true;
+}
+
+std::optional<QString> GoodsCatalog::existingGoods(int row)
+{
+    if (!requireRow(row))
+        return std::nullopt;
+    const QString code = m_list.code(row);
+    try {
+        if (!code.isEmpty()
+            && m_dm.scalar(QStringLiteral("select 1 from spinfo where bianhao = :code"),
+                           {{QStringLiteral("code"), code}})
+                   .isValid())
+            return code;
+    } catch (const DbError &e) {
+        showDbError(e.message());
+        return std::nullopt;
+    }
+    goodsGone();
+    return std::nullopt;
 }
 
 std::optional<PriceHistory> GoodsCatalog::salesPriceHistory(int row) const
@@ -235,25 +285,24 @@ PriceHistory GoodsCatalog::customerPriceHistory(const QString &customerCode, con
                         QStringLiteral("select riqi as 日期,xiaoshoudanjia as 成交价格 from xf"
                                        " where kehubianhao=:kehubianhao and chanpinbianhao=:chanpinbianhao"
                                        " order by riqi, ID"),
-                        {{QStringLiteral("kehubianhao"), customerCode},
-                         {QStringLiteral("chanpinbianhao"), goodsCode}}};
+                        {{QStringLiteral("kehubianhao"), customerCode}, {QStringLiteral("chanpinbianhao"), goodsCode}}};
 }
 
-std::optional<GoodsRecord> GoodsCatalog::choose(int row) const
+std::optional<GoodsRecord> GoodsCatalog::choose(int row)
 {
-    if (row < 0 || row >= m_list.rowCount()) {
-        m_dialogs.warning(QStringLiteral("没有数据"));
+    if (!requireRow(row))
         return std::nullopt;
-    }
+    const QString code = m_list.code(row);
     std::optional<GoodsRecord> goods;
     try {
-        goods = GoodsRecord::read(m_dm, m_list.code(row));
+        if (!code.isEmpty())
+            goods = GoodsRecord::read(m_dm, code);
     } catch (const DbError &e) {
         showDbError(e.message());
         return std::nullopt;
     }
     if (!goods) {
-        m_dialogs.warning(QStringLiteral("该产品已经不存在！"));
+        goodsGone();
         return std::nullopt;
     }
     if (goods->kind == GoodsKind::notCounted()) {

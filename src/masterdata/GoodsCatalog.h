@@ -14,8 +14,14 @@ class TzorDBTreeMan;
 
 // The goods kinds of `cptype`.
 namespace GoodsKind {
-inline QString counted() { return QStringLiteral("计库存产品"); }
-inline QString notCounted() { return QStringLiteral("不计库存产品"); }
+inline QString counted()
+{
+    return QStringLiteral("计库存产品");
+}
+inline QString notCounted()
+{
+    return QStringLiteral("不计库存产品");
+}
 }
 
 // One goods row of `spinfo`, read afresh.
@@ -104,10 +110,18 @@ public:
 
     // Asks, then deletes the goods of the row with its pictures and extra
     // prices; refused when the goods has sales lines. True when deleted.
+    // A row whose goods is gone (deleted at another till, or a blank row of
+    // a page that could not be read) says "该产品已经不存在！" and the list
+    // is read again; so do the other actions on a row below.
     bool deleteGoods(int row);
 
     // Files the goods of the row under another category. True when stored.
     bool changeCategory(int row, const QString &categoryCode);
+
+    // The code of the goods of the row as it is on file now ("修改" and
+    // "更改类别" start here), or nullopt after "没有数据" (empty list) or
+    // "该产品已经不存在！".
+    std::optional<QString> existingGoods(int row);
 
     // Past prices of the goods of the row; nullopt after a refusal.
     std::optional<PriceHistory> salesPriceHistory(int row) const;
@@ -117,13 +131,17 @@ public:
 
     // The chooser's hand-over for the row: the goods read afresh, or nullopt
     // after "没有数据" or a refusal for the purpose.
-    std::optional<GoodsRecord> choose(int row) const;
+    std::optional<GoodsRecord> choose(int row);
 
     // True while the list shows at least one row ("没有数据" otherwise).
     bool hasRows() const;
 
 private:
     void showDbError(const QString &message) const;
+    // "该产品已经不存在！", then the list is read again.
+    void goodsGone();
+    // False after "没有数据" when the row is not in the list.
+    bool requireRow(int row) const;
 
     TDM_frm &m_dm;
     Dialogs &m_dialogs;

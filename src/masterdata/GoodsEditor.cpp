@@ -10,10 +10,8 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QLocale>
-#include <QRegularExpression>
 #include <QSqlQuery>
 #include <cmath>
-#include <limits>
 
 namespace {
 
@@ -21,19 +19,16 @@ const QString kRateTooHigh = QStringLiteral("折扣不能大于 1");
 const QString kDefaultTop = QStringLiteral("1000000");
 const QString kDefaultBottom = QStringLiteral("0");
 
-bool isPlainNumber(const QString &text)
+QString notANumber(const QString &text)
 {
-    static const QRegularExpression shape(QStringLiteral("^(\\d+\\.?\\d*|\\.\\d+)$"));
-    return shape.match(text).hasMatch();
+    return QStringLiteral("“%1”不是有效的数值！").arg(text);
 }
 
 }
 
-GoodsEditor::GoodsEditor(TDM_frm &dm, Dialogs &dialogs, Mode mode)
-    : m_dm(dm)
-    , m_dialogs(dialogs)
-    , m_mode(mode)
+GoodsEditor::GoodsEditor(TDM_frm &dm, Dialogs &dialogs, Mode mode) : m_dm(dm), m_dialogs(dialogs), m_mode(mode)
 {
+    m_prices.setRefusalHandler([this](const QString &text) { m_dialogs.warning(text); });
 }
 
 GoodsEditor::~GoodsEditor()
@@ -131,16 +126,19 @@ std::optional<GoodsField> GoodsEditor::checkRates(const GoodsForm &form, Values 
     for (const Rate &r : {Rate{form.commission, values.commission, GoodsField::Commission},
                           Rate{form.discount, values.discount, GoodsField::Discount}}) {
         QString t = r.text.trimmed();
-        t.remove(QLatin1Char(','));
         bool negative = false;
         if (t.startsWith(QLatin1Char('(')) && t.endsWith(QLatin1Char(')'))) {
             negative = true;
             t = t.mid(1, t.size() - 2);
         }
         Money m;
-        if (!t.isEmpty() && (!isPlainNumber(t) || !Money::parse(t, &m))) {
-            m_dialogs.warning(QStringLiteral("“%1”不是有效的数值！").arg(r.text.trimmed()));
-            return r.field;
+        if (!t.isEmpty()) {
+            const Money::Typed typed = Money::parseTyped(t, Money::TypedRule::amount());
+            if (!typed.ok()) {
+                m_dialogs.warning(typed.refusal(notANumber(r.text.trimmed())));
+                return r.field;
+            }
+            m = typed.value;
         }
         if (negative)
             m = -m;
@@ -170,12 +168,12 @@ std::optional<GoodsField> GoodsEditor::convert(const GoodsForm &form, Values &va
     for (const Price &p : {Price{form.purchasePrice, values.purchasePrice, GoodsField::PurchasePrice},
                            Price{form.referencePrice, values.referencePrice, GoodsField::ReferencePrice}}) {
         const QString t = p.text.trimmed();
-        Money m;
-        if (!isPlainNumber(t) || !Money::parse(t, &m)) {
-            m_dialogs.warning(QStringLiteral("“%1”不是有效的数值！").arg(t));
+        const Money::Typed typed = Money::parseTyped(t, Money::TypedRule::amount());
+        if (!typed.ok()) {
+            m_dialogs.warning(typed.refusal(notANumber(t)));
             return p.field;
         }
-        p.value = m.toDouble();
+        p.value = typed.value.toDouble();
     }
     if (values.notCounted) {
         values.bottom = 0;
@@ -188,16 +186,15 @@ std::optional<GoodsField> GoodsEditor::convert(const GoodsForm &form, Values &va
         int &value;
         GoodsField field;
     };
-    for (const Limit &l : {Limit{form.bottom, values.bottom, GoodsField::Bottom},
-                           Limit{form.top, values.top, GoodsField::Top}}) {
+    for (const Limit &l :
+         {Limit{form.bottom, values.bottom, GoodsField::Bottom}, Limit{form.top, values.top, GoodsField::Top}}) {
         const QString t = l.text.trimmed();
-        bool ok = false;
-        const qlonglong v = t.toLongLong(&ok);
-        if (!ok || v < 0 || v > std::numeric_limits<int>::max() || t.startsWith(QLatin1Char('+'))) {
-            m_dialogs.warning(QStringLiteral("“%1”不是有效的整数！").arg(t));
+        const Money::Typed typed = Money::parseTyped(t, Money::TypedRule::quantity(0));
+        if (!typed.ok()) {
+            m_dialogs.warning(typed.refusal(QStringLiteral("“%1”不是有效的整数！").arg(t)));
             return l.field;
         }
-        l.value = int(v);
+        l.value = int(typed.value.units() / Money::Scale);
     }
     return std::nullopt;
 }
@@ -206,8 +203,9 @@ bool GoodsEditor::barcodeTaken(const QString &barcode) const
 {
     if (m_mode == Mode::New)
         return m_dm.BarcodeExists(barcode);
-    return m_dm.scalar(QStringLiteral("select count(*) from spinfo where tiaoxingma = :tiaoxingma and bianhao <> :bianhao"),
-                       {{QStringLiteral("tiaoxingma"), barcode}, {QStringLiteral("bianhao"), m_code}})
+    return m_dm.scalar(
+                   QStringLiteral("select count(*) from spinfo where tiaoxingma = :tiaoxingma and bianhao <> :bianhao"),
+                   {{QStringLiteral("tiaoxingma"), barcode}, {QStringLiteral("bianhao"), m_code}})
                .toLongLong()
         > 0;
 }
@@ -268,8 +266,10 @@ GoodsEditor::SaveResult GoodsEditor::save(GoodsForm &form)
         Transaction tx(m_dm);
         if (!barcode.isEmpty() && barcodeTaken(barcode)) {
             refusal = Refusal::BarcodeTaken;
-        } else if (isNew && !m_dm.scalar(QStringLiteral("select 1 from sptype where CataID = :CataID"),
-                                         {{QStringLiteral("CataID"), m_category}}).isValid()) {
+        } else if (isNew
+                   && !m_dm.scalar(QStringLiteral("select 1 from sptype where CataID = :CataID"),
+                                   {{QStringLiteral("CataID"), m_category}})
+                           .isValid()) {
             refusal = Refusal::CategoryGone;
         } else {
             QVariantMap v{{QStringLiteral("mingcheng"), form.name.trimmed()},
@@ -290,16 +290,15 @@ GoodsEditor::SaveResult GoodsEditor::save(GoodsForm &form)
                 v.insert(QStringLiteral("bianhao"), code);
                 v.insert(QStringLiteral("pbianhao"), m_category);
                 v.insert(QStringLiteral("kucun"), 0);
-                v.insert(QStringLiteral("cptype"),
-                         values.notCounted ? GoodsKind::notCounted() : GoodsKind::counted());
+                v.insert(QStringLiteral("cptype"), values.notCounted ? GoodsKind::notCounted() : GoodsKind::counted());
                 v.insert(QStringLiteral("CustDiscount"), values.discount);
-                m_dm.ExecuteSQL(QStringLiteral(
-                                    "insert into spinfo (bianhao,pbianhao,mingcheng,pinyin,xinghao,guige,miaoshu,"
-                                    "jiliangdanwei,jinjia,cankaoshoujia,beizhu,tiaoxingma,kucun,cptype,bottom2,top2,"
-                                    " PosDiscount, Discount) values (:bianhao,:pbianhao,:mingcheng,:pinyin,:xinghao,"
-                                    ":guige,:miaoshu,:jiliangdanwei,:jinjia,:cankaoshoujia,:beizhu,:tiaoxingma,:kucun,"
-                                    ":cptype,:bottom2,:top2, :PosDiscount, :CustDiscount)"),
-                                v);
+                m_dm.ExecuteSQL(
+                    QStringLiteral("insert into spinfo (bianhao,pbianhao,mingcheng,pinyin,xinghao,guige,miaoshu,"
+                                   "jiliangdanwei,jinjia,cankaoshoujia,beizhu,tiaoxingma,kucun,cptype,bottom2,top2,"
+                                   " PosDiscount, Discount) values (:bianhao,:pbianhao,:mingcheng,:pinyin,:xinghao,"
+                                   ":guige,:miaoshu,:jiliangdanwei,:jinjia,:cankaoshoujia,:beizhu,:tiaoxingma,:kucun,"
+                                   ":cptype,:bottom2,:top2, :PosDiscount, :CustDiscount)"),
+                    v);
                 for (const GoodsPicture &p : std::as_const(m_pictures)) {
                     m_dm.ExecuteSQL(QStringLiteral("insert into chanpinpic (bianhao,pic) values (:bianhao,:pic)"),
                                     {{QStringLiteral("bianhao"), code}, {QStringLiteral("pic"), p.file}});
@@ -411,9 +410,9 @@ QString GoodsEditor::picturePath(int row) const
 
 QString GoodsEditor::choosePicture()
 {
-    const QString path = m_dialogs.openFileName(QStringLiteral("选择图片"), QString(),
-                                                {QStringLiteral("图片文件(*.bmp *.jpg *.jpeg)"),
-                                                 QStringLiteral("所有文件(*)")});
+    const QString path =
+        m_dialogs.openFileName(QStringLiteral("选择图片"), QString(),
+                               {QStringLiteral("图片文件(*.bmp *.jpg *.jpeg)"), QStringLiteral("所有文件(*)")});
     if (!path.isEmpty())
         m_chosen = path;
     return path;
@@ -437,7 +436,8 @@ bool GoodsEditor::savePicture()
 {
     const QString source = m_chosen.trimmed();
     if (source.isEmpty()) {
-        m_dialogs.warning(m_mode == Mode::New ? QStringLiteral("您还没有选择图片！") : QStringLiteral("请选择产品图片"));
+        m_dialogs.warning(m_mode == Mode::New ? QStringLiteral("您还没有选择图片！")
+                                              : QStringLiteral("请选择产品图片"));
         return false;
     }
     if (m_mode == Mode::Edit && m_code.isEmpty()) {

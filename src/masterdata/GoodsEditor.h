@@ -48,10 +48,10 @@ struct GoodsForm
     QString bottom;
     QString description;
     QString unit;
-    QString discount;        // Discount, "POS销售打折比例"
-    QString commission;      // PosDiscount, hidden
-    QString purchasePrice;   // jinjia, hidden
-    QString referencePrice;  // cankaoshoujia
+    QString discount;         // Discount, "POS销售打折比例"
+    QString commission;       // PosDiscount, hidden
+    QString purchasePrice;    // jinjia, hidden
+    QString referencePrice;   // cankaoshoujia
     QString remark;
 };
 

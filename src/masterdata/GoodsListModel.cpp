@@ -50,11 +50,7 @@ QString selectList()
 
 // ---------------------------------------------------------------------------
 
-GoodsListModel::GoodsListModel(const TDM_frm &dm, QObject *parent)
-    : QAbstractTableModel(parent)
-    , m_dm(dm)
-{
-}
+GoodsListModel::GoodsListModel(const TDM_frm &dm, QObject *parent) : QAbstractTableModel(parent), m_dm(dm) {}
 
 GoodsListModel::~GoodsListModel() = default;
 
@@ -125,8 +121,8 @@ void GoodsListModel::resetToWholeList()
         return;
     }
     QVariantMap params;
-    const int count = m_dm.scalar(QStringLiteral("select count(*) from spinfo") + whereClause(params, false), params)
-                          .toInt();
+    const int count =
+        m_dm.scalar(QStringLiteral("select count(*) from spinfo") + whereClause(params, false), params).toInt();
     beginResetModel();
     m_paged = true;
     m_ids = {};
@@ -421,9 +417,8 @@ int GoodsListModel::rowOfCode(const QString &code) const
     QVariantMap params;
     QString where = whereClause(params, false);
     params.insert(QStringLiteral("target"), id);
-    const QVariant stored = m_dm.scalar(QStringLiteral("select bianhao from spinfo") + where
-                                            + QStringLiteral(" and rowid = :target"),
-                                        params);
+    const QVariant stored = m_dm.scalar(
+        QStringLiteral("select bianhao from spinfo") + where + QStringLiteral(" and rowid = :target"), params);
     if (!stored.isValid())
         return -1;
     where += QStringLiteral(" and (bianhao < :code or (bianhao = :code and rowid < :target))");

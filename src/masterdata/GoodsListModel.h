@@ -32,23 +32,23 @@ class GoodsListModel : public QAbstractTableModel
 
 public:
     enum Column {
-        Code,            // 编号
-        Category,        // pbianhao
-        Name,            // 产品名称
-        Pinyin,          // 名称拼音简码
-        Barcode,         // 条形码
-        Model,           // 型号
-        Spec,            // 规格
-        Description,     // 描述
-        Unit,            // 计量单位
-        PurchasePrice,   // 进价
-        ReferencePrice,  // 参考销售价格
-        Remark,          // 备注
-        Kind,            // 产品种类
-        Commission,      // PosDiscount
-        Bottom,          // bottom2
-        Top,             // top2
-        Discount,        // Discount
+        Code,             // 编号
+        Category,         // pbianhao
+        Name,             // 产品名称
+        Pinyin,           // 名称拼音简码
+        Barcode,          // 条形码
+        Model,            // 型号
+        Spec,             // 规格
+        Description,      // 描述
+        Unit,             // 计量单位
+        PurchasePrice,    // 进价
+        ReferencePrice,   // 参考销售价格
+        Remark,           // 备注
+        Kind,             // 产品种类
+        Commission,       // PosDiscount
+        Bottom,           // bottom2
+        Top,              // top2
+        Discount,         // Discount
         ColumnCount
     };
 
@@ -141,8 +141,8 @@ private:
     Qt::SortOrder m_sortOrder = Qt::AscendingOrder;
 
     bool m_paged = false;
-    int m_count = 0;            // rows while paged from the database
-    std::vector<qint64> m_ids;  // rows otherwise
+    int m_count = 0;             // rows while paged from the database
+    std::vector<qint64> m_ids;   // rows otherwise
     QHash<int, QString> m_titles;
     GoodsSearchIndex m_index;
 

@@ -10,7 +10,7 @@
 namespace {
 
 // The text columns of the list query, as stored.
-const char *const kTextColumns[] = {"bianhao", "pbianhao", "mingcheng", "pinyin", "tiaoxingma", "xinghao",
+const char *const kTextColumns[] = {"bianhao", "pbianhao", "mingcheng",     "pinyin", "tiaoxingma", "xinghao",
                                     "guige",   "miaoshu",  "jiliangdanwei", "beizhu", "cptype"};
 
 // Separators no typed keyword holds: a match never spans two columns or rows.
@@ -62,8 +62,8 @@ void GoodsSearchIndex::buildStep(const TDM_frm &dm)
     block.firstRow = m_rowIds.size();
     block.text.reserve(RowsPerStep * 128);
     block.offsets.reserve(RowsPerStep);
-    QSqlQuery q = dm.OpenQuery(sliceSql(), {{QStringLiteral("last"), m_lastRowId},
-                                            {QStringLiteral("rows"), RowsPerStep}});
+    QSqlQuery q =
+        dm.OpenQuery(sliceSql(), {{QStringLiteral("last"), m_lastRowId}, {QStringLiteral("rows"), RowsPerStep}});
     int rows = 0;
     while (q.next()) {
         m_lastRowId = q.value(0).toLongLong();

@@ -48,11 +48,7 @@ QStringList PartyTable::columnNames() const
     return names;
 }
 
-PartyRecords::PartyRecords(TDM_frm &dm, PartyTable table)
-    : m_dm(dm)
-    , m_table(std::move(table))
-{
-}
+PartyRecords::PartyRecords(TDM_frm &dm, PartyTable table) : m_dm(dm), m_table(std::move(table)) {}
 
 PartyRecords::~PartyRecords() = default;
 
@@ -108,7 +104,8 @@ std::optional<PartyForm> PartyRecords::openEdit(const QString &code) const
 std::optional<PartyForm> PartyRecords::load(const QString &code) const
 {
     // The whole table, not the list: the walk-in customer is read too.
-    QSqlQuery q = m_dm.OpenQuery(PartyRecords::listSql() + QStringLiteral(" where [编号]=:bh"), {{QStringLiteral("bh"), code}});
+    QSqlQuery q =
+        m_dm.OpenQuery(PartyRecords::listSql() + QStringLiteral(" where [编号]=:bh"), {{QStringLiteral("bh"), code}});
     if (!q.next())
         return std::nullopt;
     PartyForm form;
@@ -144,8 +141,8 @@ int PartyRecords::updateRow(const PartyForm &form) const
         params.insert(placeholder(i), form.*(c.field));
     }
     params.insert(QStringLiteral("bh"), form.code);
-    return m_dm.ExecuteSQL(QStringLiteral("update %1 set %2 where [编号]=:bh").arg(m_table.table, sets.join(QLatin1Char(','))),
-                           params);
+    return m_dm.ExecuteSQL(
+        QStringLiteral("update %1 set %2 where [编号]=:bh").arg(m_table.table, sets.join(QLatin1Char(','))), params);
 }
 
 int PartyRecords::deleteRow(const QString &code) const

@@ -137,7 +137,8 @@ protected:
     // "保存" of a new entry or an edit: trims the form, requires a name, runs
     // `check` and writes the row in one transaction, then says so.
     PartySaveResult saveNew(const PartyForm &typed, const QString &nameRequiredText, const SaveCheck &check = {}) const;
-    PartySaveResult saveEdit(const PartyForm &typed, const QString &nameRequiredText, const SaveCheck &check = {}) const;
+    PartySaveResult saveEdit(const PartyForm &typed, const QString &nameRequiredText,
+                             const SaveCheck &check = {}) const;
     // "删除": refused while `inUse` (asked before the question and again under
     // the write lock, since another till may book business meanwhile); on Yes
     // `removeRelated` (may be empty) and the row go in one transaction.

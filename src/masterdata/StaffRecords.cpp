@@ -24,10 +24,7 @@ PartyTable staffTable()
 
 }
 
-StaffRecords::StaffRecords(TDM_frm &dm)
-    : PartyRecords(dm, staffTable())
-{
-}
+StaffRecords::StaffRecords(TDM_frm &dm) : PartyRecords(dm, staffTable()) {}
 
 PartySaveResult StaffRecords::addStaff(const PartyForm &typed) const
 {
@@ -52,8 +49,8 @@ ReportRequest StaffRecords::printRequest() const
 
 bool StaffRecords::hasHandledSales(const QString &code) const
 {
-    return dm().scalar(QStringLiteral("select 1 from xf where zhiyuanbianhao=:zybh limit 1"),
-                       {{QStringLiteral("zybh"), code}})
+    return dm()
+        .scalar(QStringLiteral("select 1 from xf where zhiyuanbianhao=:zybh limit 1"), {{QStringLiteral("zybh"), code}})
         .isValid();
 }
 
@@ -64,8 +61,10 @@ PartyDeleteResult StaffRecords::deleteStaff(const QString &code, const QString &
         [this](const QString &c) {
             const QVariantMap bh{{QStringLiteral("bh"), c}};
             // Grants first: they are found through the staff row's ID.
-            dm().ExecuteSQL(QStringLiteral("delete from UserPromis where UserID in (select ID from zyinfo where [编号]=:bh)"), bh);
+            dm().ExecuteSQL(
+                QStringLiteral("delete from UserPromis where UserID in (select ID from zyinfo where [编号]=:bh)"), bh);
             // The administrator's row is never a staff member's login.
-            dm().ExecuteSQL(QStringLiteral("delete from users where bianhao=:bh and coalesce(mingc,'')<>'系统管理员'"), bh);
+            dm().ExecuteSQL(QStringLiteral("delete from users where bianhao=:bh and coalesce(mingc,'')<>'系统管理员'"),
+                            bh);
         });
 }

@@ -22,10 +22,7 @@ PartyTable supplierTable()
 
 }
 
-SupplierRecords::SupplierRecords(TDM_frm &dm)
-    : PartyRecords(dm, supplierTable())
-{
-}
+SupplierRecords::SupplierRecords(TDM_frm &dm) : PartyRecords(dm, supplierTable()) {}
 
 PartySaveResult SupplierRecords::addSupplier(const PartyForm &typed) const
 {
@@ -44,9 +41,10 @@ PartySaveResult SupplierRecords::updateSupplier(const PartyForm &typed) const
 
 bool SupplierRecords::hasBusiness(const QString &code) const
 {
-    return dm().scalar(QStringLiteral("select 1 from xf where ghsbianhao=:ghsbh"
-                                      " union all select 1 from InOut where ghsbh=:inoutghsbh limit 1"),
-                       {{QStringLiteral("ghsbh"), code}, {QStringLiteral("inoutghsbh"), code}})
+    return dm()
+        .scalar(QStringLiteral("select 1 from xf where ghsbianhao=:ghsbh"
+                               " union all select 1 from InOut where ghsbh=:inoutghsbh limit 1"),
+                {{QStringLiteral("ghsbh"), code}, {QStringLiteral("inoutghsbh"), code}})
         .isValid();
 }
 

@@ -35,8 +35,7 @@ TzorDBTreeMan::TzorDBTreeMan(QObject *owner)
     : QObject(owner)
     , m_rootNodeText(QStringLiteral("所有"))
     , m_model(new QStandardItemModel(this))
-{
-}
+{}
 
 TzorDBTreeMan::~TzorDBTreeMan() = default;
 
@@ -119,8 +118,8 @@ void TzorDBTreeMan::build()
     const int keyCol = record.indexOf(m_keyField);
     const int nameCol = record.indexOf(m_nameField);
     const int parentCol = record.indexOf(m_parentField);
-    for (const auto &[col, field] : {std::pair{keyCol, m_keyField}, std::pair{nameCol, m_nameField},
-                                     std::pair{parentCol, m_parentField}}) {
+    for (const auto &[col, field] :
+         {std::pair{keyCol, m_keyField}, std::pair{nameCol, m_nameField}, std::pair{parentCol, m_parentField}}) {
         if (col < 0)
             throw DbError(QStringLiteral("%1.DBTreeMan: 数据中没有字段 %2").arg(owner, field));
     }
@@ -299,11 +298,7 @@ bool CategoryFilterModel::filterAcceptsRow(int sourceRow, const QModelIndex &sou
 
 // ---------------------------------------------------------------------------
 
-CategoryMaintenance::CategoryMaintenance(const TDM_frm &dm, TzorDBTreeMan &tree)
-    : m_dm(dm)
-    , m_tree(tree)
-{
-}
+CategoryMaintenance::CategoryMaintenance(const TDM_frm &dm, TzorDBTreeMan &tree) : m_dm(dm), m_tree(tree) {}
 
 void CategoryMaintenance::showFailure(const QString &message) const
 {
@@ -328,8 +323,10 @@ CategoryMaintenance::Result CategoryMaintenance::addCategory(const QModelIndex &
     try {
         Transaction tx(m_dm);
         // Another till may have deleted the parent since the tree was built.
-        if (under && !m_dm.scalar(QStringLiteral("select 1 from sptype where CataID = :CataID"),
-                                  {{QStringLiteral("CataID"), parentKey}}).isValid()) {
+        if (under
+            && !m_dm.scalar(QStringLiteral("select 1 from sptype where CataID = :CataID"),
+                            {{QStringLiteral("CataID"), parentKey}})
+                    .isValid()) {
             parentGone = true;
         } else {
             code = m_dm.NextCode(QStringLiteral("CataID"), QStringLiteral("sptype"), QStringLiteral("T"));
@@ -379,9 +376,9 @@ CategoryMaintenance::Result CategoryMaintenance::renameCategory(const QModelInde
         return Result::Stopped;
     int changed = 0;
     try {
-        changed = m_dm.ExecuteSQL(QStringLiteral("UPDATE sptype SET CataName = :CataName WHERE CataID = :CataID "),
-                                  {{QStringLiteral("CataName"), name},
-                                   {QStringLiteral("CataID"), TzorDBTreeMan::treeData(node)->Key}});
+        changed = m_dm.ExecuteSQL(
+            QStringLiteral("UPDATE sptype SET CataName = :CataName WHERE CataID = :CataID "),
+            {{QStringLiteral("CataName"), name}, {QStringLiteral("CataID"), TzorDBTreeMan::treeData(node)->Key}});
     } catch (const DbError &e) {
         showFailure(e.message());
         return Result::Stopped;
@@ -417,10 +414,12 @@ bool CategoryMaintenance::deleteCategory(const QModelIndex &node)
     try {
         Transaction tx(m_dm);
         if (m_dm.scalar(QStringLiteral("select 1 from spinfo where pbianhao =:pbianhao limit 1"),
-                        {{QStringLiteral("pbianhao"), data->Key}}).isValid()) {
+                        {{QStringLiteral("pbianhao"), data->Key}})
+                .isValid()) {
             refusal = Refusal::HasGoods;
         } else if (m_dm.scalar(QStringLiteral("select 1 from sptype where ParentID =:ParentID limit 1"),
-                               {{QStringLiteral("ParentID"), data->Key}}).isValid()) {
+                               {{QStringLiteral("ParentID"), data->Key}})
+                       .isValid()) {
             refusal = Refusal::HasChildren;
         } else {
             m_dm.ExecuteSQL(QStringLiteral("delete from sptype where CataID=:CataID "),

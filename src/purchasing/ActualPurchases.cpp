@@ -8,20 +8,17 @@
 #include <QSqlQuery>
 #include <QSqlQueryModel>
 
-ActualPurchases::ActualPurchases(const TDM_frm &dm)
-    : m_dm(dm)
-{
-}
+ActualPurchases::ActualPurchases(const TDM_frm &dm) : m_dm(dm) {}
 
 void ActualPurchases::fillWorkTable(const DateRange &range) const
 {
     m_dm.ExecuteSQL(QStringLiteral("DELETE FROM temp_inout"));
     // Summed per code first, then only codes that are goods kept: one look-up
     // per goods instead of one per line.
-    const QString sql = QStringLiteral(
-        "INSERT INTO temp_inout (cpbh, inout_shuliang, in_shuliang, out_shuliang)"
-        " SELECT spinfo.bianhao, %1 FROM (SELECT cpbh, TOTAL(shuliang) AS quantity FROM inout"
-        "  WHERE leibei = :lb%2 GROUP BY +cpbh) AS moved JOIN spinfo ON spinfo.bianhao = moved.cpbh");
+    const QString sql =
+        QStringLiteral("INSERT INTO temp_inout (cpbh, inout_shuliang, in_shuliang, out_shuliang)"
+                       " SELECT spinfo.bianhao, %1 FROM (SELECT cpbh, TOTAL(shuliang) AS quantity FROM inout"
+                       "  WHERE leibei = :lb%2 GROUP BY +cpbh) AS moved JOIN spinfo ON spinfo.bianhao = moved.cpbh");
     const QString condition = range.andCondition(QStringLiteral("riqi"));
     QVariantMap p = range.params();
     p.insert(QStringLiteral("lb"), QStringLiteral("进货"));

@@ -5,6 +5,7 @@
 #include "data/TDM_frm.h"
 #include "data/Transaction.h"
 #include "data/TopRanking.h"
+#include "purchasing/AverageCost.h"
 #include "purchasing/StockQuery.h"
 #include "util/Dialogs.h"
 
@@ -30,11 +31,7 @@ QString GoodsDescription::lines() const
     return QStringList{name, model, specification, description}.join(QLatin1Char('\n'));
 }
 
-PurchaseLists::PurchaseLists(const TDM_frm &dm, MovementKind kind)
-    : m_dm(dm)
-    , m_kind(kind)
-{
-}
+PurchaseLists::PurchaseLists(const TDM_frm &dm, MovementKind kind) : m_dm(dm), m_kind(kind) {}
 
 // --- summary ------------------------------------------------------------------
 
@@ -80,8 +77,9 @@ QVariantMap PurchaseLists::summaryFooterValues(const QSqlQueryModel &rows) const
 std::unique_ptr<QSqlQueryModel> PurchaseLists::summaryTop(const DateRange &range) const
 {
     TopRanking::TopQuery top;
-    top.perGoods = QStringLiteral("SELECT cpbh, TOTAL(shuliang) AS quantity FROM inout WHERE leibei = :lb%1 GROUP BY +cpbh")
-                       .arg(range.andCondition(QStringLiteral("riqi")));
+    top.perGoods =
+        QStringLiteral("SELECT cpbh, TOTAL(shuliang) AS quantity FROM inout WHERE leibei = :lb%1 GROUP BY +cpbh")
+            .arg(range.andCondition(QStringLiteral("riqi")));
     top.columns = QStringLiteral("spinfo.bianhao AS 编号, spinfo.mingcheng AS 产品名称, spinfo.tiaoxingma AS 条形码,"
                                  " spinfo.xinghao AS 型号, spinfo.guige AS 规格, spinfo.miaoshu AS 描述,"
                                  " top.quantity AS %1")
@@ -122,13 +120,12 @@ std::optional<GoodsDescription> PurchaseLists::goods(const QString &code) const
 
 std::optional<GoodsDescription> PurchaseLists::countedGoodsByBarcode(const QString &barcode) const
 {
-    QSqlQuery q = m_dm.OpenQuery(QStringLiteral("SELECT ") + goodsColumns
-                                     + QStringLiteral(" FROM spinfo WHERE tiaoxingma = :tiaoxingma AND cptype = :cptype"),
-                                 {{QStringLiteral("tiaoxingma"), barcode.trimmed()},
-                                  {QStringLiteral("cptype"), StockQuery::countedKind()}});
+    QSqlQuery q = m_dm.OpenQuery(
+        QStringLiteral("SELECT ") + goodsColumns
+            + QStringLiteral(" FROM spinfo WHERE tiaoxingma = :tiaoxingma AND cptype = :cptype"),
+        {{QStringLiteral("tiaoxingma"), barcode.trimmed()}, {QStringLiteral("cptype"), StockQuery::countedKind()}});
     if (barcode.trimmed().isEmpty() || !q.next()) {
-        m_dm.dialogs().warning(
-            QStringLiteral("对不起，没有该条形码的产品或者该产品是“不计库存产品”，请重新输入。"));
+        m_dm.dialogs().warning(QStringLiteral("对不起，没有该条形码的产品或者该产品是“不计库存产品”，请重新输入。"));
         return std::nullopt;
     }
     return describe(q);
@@ -181,14 +178,14 @@ std::unique_ptr<QSqlQueryModel> PurchaseLists::lines(const DateRange &range) con
     // Ordinary staff may not see purchase prices: they are not even read.
     const bool prices = !RoleRule::isOrdinaryStaff(m_dm.CurrentUserRole);
     const QString sql =
-        QStringLiteral("SELECT inout.ID AS %1, spinfo.bianhao, inout.liushuihao AS 流水号, spinfo.mingcheng AS 产品名称,"
-                       " spinfo.xinghao AS 型号, spinfo.guige AS 规格, inout.riqi AS %2, %3 AS %4,"
-                       " inout.shuliang AS %5, %6 AS 总金额"
-                       " FROM inout JOIN spinfo ON spinfo.bianhao = inout.cpbh"
-                       " WHERE inout.leibei = :leibei%7 ORDER BY inout.riqi, inout.ID")
-            .arg(lineIdField(), texts().dateField,
-                 prices ? QStringLiteral("inout.jtjg") : QStringLiteral("NULL"), texts().priceField,
-                 texts().quantityField,
+        QStringLiteral(
+            "SELECT inout.ID AS %1, spinfo.bianhao, inout.liushuihao AS 流水号, spinfo.mingcheng AS 产品名称,"
+            " spinfo.xinghao AS 型号, spinfo.guige AS 规格, inout.riqi AS %2, %3 AS %4,"
+            " inout.shuliang AS %5, %6 AS 总金额"
+            " FROM inout JOIN spinfo ON spinfo.bianhao = inout.cpbh"
+            " WHERE inout.leibei = :leibei%7 ORDER BY inout.riqi, inout.ID")
+            .arg(lineIdField(), texts().dateField, prices ? QStringLiteral("inout.jtjg") : QStringLiteral("NULL"),
+                 texts().priceField, texts().quantityField,
                  prices ? QStringLiteral("ROUND(inout.jtjg * inout.shuliang, 4)") : QStringLiteral("NULL"),
                  range.andCondition(QStringLiteral("inout.riqi")));
     QVariantMap p = range.params();
@@ -289,6 +286,8 @@ PurchaseLists::Deletion PurchaseLists::deleteLine(std::optional<qint64> lineId) 
                                 : QStringLiteral("UPDATE spinfo SET kucun = kucun + ABS(:q) WHERE bianhao = :bianhao"),
                             {{QStringLiteral("q"), quantity}, {QStringLiteral("bianhao"), goods}});
             m_dm.ExecuteSQL(QStringLiteral("DELETE FROM inout WHERE ID = :id"), {{QStringLiteral("id"), *lineId}});
+            // The average cost the line helped to build goes with it.
+            AverageCost::recompute(m_dm, goods);
             tx.commit();
         }
     } catch (const DbError &e) {

@@ -98,9 +98,10 @@ public:
     enum class Deletion { Refused, Cancelled, Deleted, Failed };
     // "删除单据" on the line with this id (nullopt: the list is empty). The
     // stock of the goods is moved back by the line's quantity, relative to
-    // what is stored now, and the line deleted, in one transaction; only
-    // that line goes, never the other lines of its document. Every message
-    // is shown here.
+    // what is stored now, the line deleted and the goods' average cost
+    // worked out again from the movements left (AverageCost), in one
+    // transaction; only that line goes, never the other lines of its
+    // document. Every message is shown here.
     Deletion deleteLine(std::optional<qint64> lineId) const;
 
 private:

@@ -5,24 +5,22 @@
 
 #include <QSqlQueryModel>
 
-StockAlarms::StockAlarms(const TDM_frm &dm, Limit limit)
-    : m_dm(dm)
-    , m_limit(limit)
-{
-}
+StockAlarms::StockAlarms(const TDM_frm &dm, Limit limit) : m_dm(dm), m_limit(limit) {}
 
 QString StockAlarms::statement() const
 {
-    const QString common = QStringLiteral(
-        "SELECT bianhao AS 编号, kucun AS 当前库存数量, ROUND(jinjia * kucun, 4) AS 库存金额,"
-        " mingcheng AS 产品名称, pinyin AS 名称拼音简码, tiaoxingma AS 条形码, xinghao AS 型号,"
-        " guige AS 规格, miaoshu AS 描述, jiliangdanwei AS 计量单位, jinjia AS 进价,"
-        " cankaoshoujia AS 参考销售价格, beizhu AS 备注, cptype AS 产品种类, ");
+    const QString common =
+        QStringLiteral("SELECT bianhao AS 编号, kucun AS 当前库存数量, ROUND(jinjia * kucun, 4) AS 库存金额,"
+                       " mingcheng AS 产品名称, pinyin AS 名称拼音简码, tiaoxingma AS 条形码, xinghao AS 型号,"
+                       " guige AS 规格, miaoshu AS 描述, jiliangdanwei AS 计量单位, jinjia AS 进价,"
+                       " cankaoshoujia AS 参考销售价格, beizhu AS 备注, cptype AS 产品种类, ");
     if (m_limit == Limit::Upper)
-        return common + QStringLiteral("top2 AS 上限预警数量, (kucun - top2) AS 超出数量"
-                                       " FROM spinfo WHERE cptype = :cptype AND kucun >= top2");
-    return common + QStringLiteral("bottom2 AS 下限预警数量, (bottom2 - kucun) AS 不足数量"
-                                   " FROM spinfo WHERE cptype = :cptype AND kucun <= bottom2");
+        return common
+            + QStringLiteral("top2 AS 上限预警数量, (kucun - top2) AS 超出数量"
+                             " FROM spinfo WHERE cptype = :cptype AND kucun >= top2");
+    return common
+        + QStringLiteral("bottom2 AS 下限预警数量, (bottom2 - kucun) AS 不足数量"
+                         " FROM spinfo WHERE cptype = :cptype AND kucun <= bottom2");
 }
 
 std::unique_ptr<QSqlQueryModel> StockAlarms::open() const

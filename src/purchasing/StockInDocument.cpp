@@ -5,10 +5,10 @@
 #include "data/Transaction.h"
 #include "util/Dialogs.h"
 
+#include <QColor>
 #include <QHash>
 #include <QJsonArray>
 #include <QJsonDocument>
-#include <QRegularExpression>
 #include <QSqlError>
 #include <QSqlQuery>
 #include <cmath>
@@ -24,9 +24,7 @@ const QString kNotWholeNumber = QStringLiteral("数量必须是整数，请重�
 const QString kBadPrice = QStringLiteral("进价必须是数字，请重新输入。");
 const QString kErrorPrefix = QStringLiteral("发生错误: ");
 
-// The largest quantity a line takes; beyond it a typing slip is more likely
-// than a delivery.
-constexpr qint64 kMaxQuantity = 999999999;
+const QString kTotalTooLarge = QStringLiteral("超出范围");
 
 }
 
@@ -111,12 +109,19 @@ qint64 StockInDocument::totalQuantity() const
     return sum;
 }
 
-Money StockInDocument::totalAmount() const
+std::optional<Money> StockInDocument::totalAmount() const
 {
-    Money sum;
-    for (int i = 0; i < lineCount(); ++i)
-        sum += subtotal(i);
+    // Each line fits by the typed bounds; their sum need not.
+    std::optional<Money> sum = Money();
+    for (int i = 0; i < lineCount() && sum; ++i)
+        sum = Money::checkedAdd(*sum, subtotal(i));
     return sum;
+}
+
+QString StockInDocument::totalAmountText() const
+{
+    const std::optional<Money> total = totalAmount();
+    return total ? total->toDisplay() : kTotalTooLarge;
 }
 
 int StockInDocument::lineOf(const QString &code) const
@@ -209,6 +214,12 @@ void StockInDocument::removeLine(int line)
         return;
     beginRemoveRows(QModelIndex(), line, line);
     m_lines.removeRow(line);
+    for (qsizetype i = m_refused.size() - 1; i >= 0; --i) {
+        if (m_refused[i].line == line)
+            m_refused.removeAt(i);
+        else if (m_refused[i].line > line)
+            --m_refused[i].line;
+    }
     endRemoveRows();
     Q_EMIT linesChanged();
 }
@@ -219,30 +230,56 @@ void StockInDocument::lineChanged(int line)
     Q_EMIT linesChanged();
 }
 
+void StockInDocument::refuse(int line, int column, const QString &text, const QString &message)
+{
+    acceptEntry(line, column);
+    m_refused.append({line, column, text});
+    Q_EMIT dataChanged(index(line, column), index(line, column));
+    m_dialogs.warning(message);
+}
+
+void StockInDocument::acceptEntry(int line, int column)
+{
+    m_refused.removeIf([line, column](const RefusedEntry &e) { return e.line == line && e.column == column; });
+}
+
+const QString *StockInDocument::refusedText(int line, int column) const
+{
+    for (const RefusedEntry &e : m_refused)
+        if (e.line == line && e.column == column)
+            return &e.text;
+    return nullptr;
+}
+
 bool StockInDocument::setQuantity(int line, const QString &text)
 {
-    static const QRegularExpression whole(QStringLiteral("^[+-]?\\d{1,12}$"));
-    const QString t = text.trimmed();
-    bool ok = whole.match(t).hasMatch();
-    const qint64 q = ok ? t.toLongLong(&ok) : 0;
-    if (!ok || q > kMaxQuantity || q < -kMaxQuantity) {
-        m_dialogs.warning(kNotWholeNumber);
+    if (line < 0 || line >= lineCount())
+        return false;
+    const Money::Typed typed = Money::parseTyped(text, Money::TypedRule::quantity(0, true));
+    if (!typed.ok()) {
+        refuse(line, QuantityColumn, text, typed.refusal(kNotWholeNumber));
         return false;
     }
-    m_lines.setValue(line, m_quantity, double(q));
+    acceptEntry(line, QuantityColumn);
+    m_lines.setValue(line, m_quantity, double(typed.value.units() / Money::Scale));
     lineChanged(line);
     return true;
 }
 
 bool StockInDocument::setPrice(int line, const QString &text)
 {
-    static const QRegularExpression plain(QStringLiteral("^\\d{0,12}(\\.\\d*)?$"));
-    const QString t = text.trimmed();
-    Money p;
-    if (!t.isEmpty() && (!plain.match(t).hasMatch() || !Money::parse(t, &p))) {
-        m_dialogs.warning(kBadPrice);
+    if (line < 0 || line >= lineCount())
         return false;
+    Money p;
+    if (!text.trimmed().isEmpty()) {
+        const Money::Typed typed = Money::parseTyped(text, Money::TypedRule::amount());
+        if (!typed.ok()) {
+            refuse(line, PriceColumn, text, typed.refusal(kBadPrice));
+            return false;
+        }
+        p = typed.value;
     }
+    acceptEntry(line, PriceColumn);
     m_lines.setValue(line, m_price, p.toDouble());
     lineChanged(line);
     return true;
@@ -276,11 +313,18 @@ QString engineText(const QSqlQuery &q)
 bool StockInDocument::save(const QDate &date)
 {
     m_failedLine = -1;
+    m_failedColumn = -1;
     if (m_saved)
         return true;
+    if (!m_refused.isEmpty()) {
+        m_failedLine = m_refused.constFirst().line;
+        m_failedColumn = m_refused.constFirst().column;
+        return false;
+    }
     for (int i = 0; i < lineCount(); ++i) {
         if (!postLine(i)) {
             m_failedLine = i;
+            m_failedColumn = QuantityColumn;
             return false;
         }
     }
@@ -318,7 +362,8 @@ bool StockInDocument::save(const QDate &date)
             if (it == found.constEnd())
                 throw DbError(QStringLiteral("产品 %1 已不存在").arg(goodsCode(i)));
             // Lines have distinct goods: the stock before each line is the stock read.
-            averages.append(TDM_frm::MovingAverage(goodsCode(i), it->average, it->stock, double(quantity(i)), price(i)));
+            averages.append(
+                TDM_frm::MovingAverage(goodsCode(i), it->average, it->stock, double(quantity(i)), price(i)));
         }
 
         const QString day = date.toString(QStringLiteral("yyyy-MM-dd"));
@@ -381,8 +426,13 @@ QVariant StockInDocument::data(const QModelIndex &index, int role) const
     if (role == Qt::TextAlignmentRole)
         return index.column() >= QuantityColumn ? QVariant(Qt::AlignRight | Qt::AlignVCenter)
                                                 : QVariant(Qt::AlignLeft | Qt::AlignVCenter);
+    const QString *refused = refusedText(line, index.column());
+    if (role == Qt::ForegroundRole)
+        return refused ? QVariant(QColor(Qt::red)) : QVariant();
     if (role != Qt::DisplayRole && role != Qt::EditRole)
         return QVariant();
+    if (refused)
+        return *refused;
     switch (index.column()) {
     case NameColumn:
         return m_lines.value(line, m_name).toString();
@@ -405,12 +455,18 @@ QVariant StockInDocument::headerData(int section, Qt::Orientation orientation, i
     if (orientation != Qt::Horizontal || role != Qt::DisplayRole)
         return QAbstractTableModel::headerData(section, orientation, role);
     switch (section) {
-    case NameColumn: return tr("商品名称");
-    case SpecificationColumn: return tr("规格");
-    case ModelColumn: return tr("型号");
-    case QuantityColumn: return tr("数量");
-    case PriceColumn: return tr("进价");
-    case SubtotalColumn: return tr("小计");
+    case NameColumn:
+        return tr("商品名称");
+    case SpecificationColumn:
+        return tr("规格");
+    case ModelColumn:
+        return tr("型号");
+    case QuantityColumn:
+        return tr("数量");
+    case PriceColumn:
+        return tr("进价");
+    case SubtotalColumn:
+        return tr("小计");
     }
     return QVariant();
 }

@@ -6,7 +6,9 @@
 
 #include <QAbstractTableModel>
 #include <QDate>
+#include <QList>
 #include <QString>
+#include <optional>
 
 class Dialogs;
 class TDM_frm;
@@ -21,7 +23,15 @@ class StockInDocument : public QAbstractTableModel
     Q_OBJECT
 
 public:
-    enum Column { NameColumn, SpecificationColumn, ModelColumn, QuantityColumn, PriceColumn, SubtotalColumn, ColumnCount };
+    enum Column {
+        NameColumn,
+        SpecificationColumn,
+        ModelColumn,
+        QuantityColumn,
+        PriceColumn,
+        SubtotalColumn,
+        ColumnCount
+    };
     // Results of the add operations besides a line number.
     static constexpr int NoSuchGoods = -1;   // nothing found: the barcode path beeps
     static constexpr int NotAdded = -2;      // refused or failed; a message was shown
@@ -37,7 +47,10 @@ public:
     Money price(int line) const;
     Money subtotal(int line) const;
     qint64 totalQuantity() const;
-    Money totalAmount() const;
+    // nullopt when the lines add up beyond what Money holds.
+    std::optional<Money> totalAmount() const;
+    // The footer's text for the total.
+    QString totalAmountText() const;
 
     // The line of the goods, appended with quantity 1 and price 0 when the
     // document has none yet; NoSuchGoods for an unknown code.
@@ -50,24 +63,33 @@ public:
     int addByBarcode(const QString &barcode);
     void removeLine(int line);
 
-    // Whole numbers only (negative ones are returns of a wrong delivery).
+    // Whole numbers only (negative ones are returns of a wrong delivery),
+    // up to Money::MaxQuantity in size.
     bool setQuantity(int line, const QString &text);
-    // Digits and one decimal point; empty means 0.
+    // Digits and one decimal point, up to Money::MaxAmountUnits; empty means 0.
     bool setPrice(int line, const QString &text);
+    // A refused quantity or price stays pending until its cell takes a value
+    // or its line goes: the grid shows what was typed (in red) and the save
+    // is refused with the focus on it, since the line's previous value is
+    // not what the user meant.
+    bool hasRefusedEntry() const { return !m_refused.isEmpty(); }
     // Leaving a line: a zero quantity is refused and the line stays in edit.
     bool postLine(int line);
 
     // Saves the whole document or nothing; the screen closes on true and
-    // keeps every line as typed on false.
+    // keeps every line as typed on false. A pending refused entry stops it
+    // before anything is read or written (its message was shown when it was
+    // typed).
     bool save(const QDate &date);
     bool isSaved() const { return m_saved; }
     // The number of the saved document.
     QString number() const { return m_number; }
-    // The line that stopped the last save, or -1.
+    // The cell that stopped the last save: line -1 when none stopped it.
     int failedLine() const { return m_failedLine; }
     // Closing the screen unsaved: a document with lines asks first. True
     // when it may be thrown away.
     bool confirmDiscard() const;
+    int failedColumn() const { return m_failedColumn; }
 
     // The grid.
     int rowCount(const QModelIndex &parent = QModelIndex()) const override;
@@ -87,6 +109,9 @@ private:
     int lineOf(const QString &code) const;
     int appendLine(const QString &code, bool refuseUncounted);
     void lineChanged(int line);
+    void refuse(int line, int column, const QString &text, const QString &message);
+    void acceptEntry(int line, int column);
+    const QString *refusedText(int line, int column) const;
 
     TDM_frm &m_dm;
     Dialogs &m_dialogs;
@@ -97,4 +122,12 @@ private:
     bool m_saved = false;
     QString m_number;
     int m_failedLine = -1;
+    int m_failedColumn = -1;
+    struct RefusedEntry
+    {
+        int line;
+        int column;
+        QString text;
+    };
+    QList<RefusedEntry> m_refused;   // in the order they were typed
 };

@@ -47,10 +47,7 @@ QString selectList()
 
 }
 
-StockQuery::StockQuery(const TDM_frm &dm)
-    : m_dm(dm)
-{
-}
+StockQuery::StockQuery(const TDM_frm &dm) : m_dm(dm) {}
 
 bool StockQuery::setSortOrder(const QString &field, Qt::SortOrder order)
 {

@@ -44,9 +44,9 @@ public:
 
     struct Totals
     {
-        qint64 goods = 0;       // rows
-        double quantity = 0;    // signed stock, negative stock included
-        Money value;            // negative stock counts 0
+        qint64 goods = 0;      // rows
+        double quantity = 0;   // signed stock, negative stock included
+        Money value;           // negative stock counts 0
     };
     // Totals of the rows open() lists. Throws DbError.
     Totals totals() const;

@@ -6,7 +6,6 @@
 #include "util/Dialogs.h"
 #include "util/Money.h"
 
-#include <QRegularExpression>
 #include <QSqlQuery>
 
 const QString SupplierReturn::NoGoods = QStringLiteral("产品编号");
@@ -18,17 +17,6 @@ const QString kCounted = QStringLiteral("计库存产品");
 const QString kUncounted = QStringLiteral("不计库存产品");
 const QString kErrorPrefix = QStringLiteral("发生错误: ");
 
-// The quantity and price fields take digits and one decimal point only.
-bool parsePlainNumber(const QString &text, double *out)
-{
-    static const QRegularExpression plain(QStringLiteral("^(\\d{1,12}(\\.\\d*)?|\\.\\d+)$"));
-    if (!plain.match(text).hasMatch())
-        return false;
-    bool ok = false;
-    *out = text.toDouble(&ok);
-    return ok;
-}
-
 QString notANumber(const QString &field, const QString &text)
 {
     return QStringLiteral("%1“%2”不是有效的数值，请重新输入。").arg(field, text);
@@ -36,11 +24,7 @@ QString notANumber(const QString &field, const QString &text)
 
 }
 
-SupplierReturn::SupplierReturn(TDM_frm &dm, Dialogs &dialogs)
-    : m_dm(dm)
-    , m_dialogs(dialogs)
-{
-}
+SupplierReturn::SupplierReturn(TDM_frm &dm, Dialogs &dialogs) : m_dm(dm), m_dialogs(dialogs) {}
 
 SupplierReturn::~SupplierReturn()
 {
@@ -89,8 +73,7 @@ bool SupplierReturn::load(const QString &sql, const QString &param, const QStrin
         QSqlQuery q = m_dm.OpenQuery(sql, params);
         if (!q.next()) {
             if (check == Check::CountedOnly)
-                m_dialogs.warning(QStringLiteral(
-                    "对不起，没有该条形码的产品或者该产品是“不计库存产品”，请重新输入。"));
+                m_dialogs.warning(QStringLiteral("对不起，没有该条形码的产品或者该产品是“不计库存产品”，请重新输入。"));
             else
                 m_dialogs.warning(QStringLiteral("没有编号为“%1”的产品，请重新选择。").arg(value));
             return false;
@@ -170,24 +153,26 @@ bool SupplierReturn::save(const QDate &date, const QString &quantityText, const 
         m_dialogs.warning(QStringLiteral("请选择要进货的产品！"));
         return false;
     }
+    // Quantities and prices without a sign: a return only lowers the stock.
     const QString qText = quantityText.trimmed();
-    double quantity = 0;
-    if (!parsePlainNumber(qText, &quantity)) {
-        m_dialogs.warning(notANumber(QStringLiteral("数量"), qText));
+    const Money::Typed typedQuantity = Money::parseTyped(qText, Money::TypedRule::quantity(4));
+    if (!typedQuantity.ok()) {
+        m_dialogs.warning(typedQuantity.refusal(notANumber(QStringLiteral("数量"), qText)));
         return false;
     }
     // "0.0" is as empty a return as "0".
-    if (quantity == 0) {
+    if (typedQuantity.value.isZero()) {
         m_dialogs.warning(QStringLiteral("请输入退货的数量！"));
         return false;
     }
+    const double quantity = typedQuantity.value.toDouble();
     const QString pText = priceText.trimmed();
-    double plainPrice = 0;
-    Money price;
-    if (!parsePlainNumber(pText, &plainPrice) || !Money::parse(pText, &price)) {
-        m_dialogs.warning(notANumber(QStringLiteral("退货价"), pText));
+    const Money::Typed typedPrice = Money::parseTyped(pText, Money::TypedRule::amount());
+    if (!typedPrice.ok()) {
+        m_dialogs.warning(typedPrice.refusal(notANumber(QStringLiteral("退货价"), pText)));
         return false;
     }
+    const Money price = typedPrice.value;
 
     QString number = m_number;
     try {
@@ -215,8 +200,9 @@ bool SupplierReturn::save(const QDate &date, const QString &quantityText, const 
         }
         // Relative to the stock in the database, not to the one on screen:
         // a purchase saved since the goods was chosen stays counted.
-        const int changed = m_dm.ExecuteSQL(QStringLiteral("update spinfo set kucun = kucun - :q where bianhao = :bianhao"),
-                                            {{QStringLiteral("q"), quantity}, {QStringLiteral("bianhao"), m_code}});
+        const int changed =
+            m_dm.ExecuteSQL(QStringLiteral("update spinfo set kucun = kucun - :q where bianhao = :bianhao"),
+                            {{QStringLiteral("q"), quantity}, {QStringLiteral("bianhao"), m_code}});
         if (changed == 0)
             throw DbError(QStringLiteral("产品 %1 已不存在").arg(m_code));
         tx.commit();

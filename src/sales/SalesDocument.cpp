@@ -7,7 +7,6 @@
 #include "util/Dialogs.h"
 
 #include <QLoggingCategory>
-#include <QRegularExpression>
 #include <QSqlQuery>
 
 Q_LOGGING_CATEGORY(lcSales, "stationer.sales")
@@ -90,14 +89,10 @@ SalesDocument::~SalesDocument()
 
 std::optional<Money> SalesDocument::parseTyped(const QString &text)
 {
-    static const QRegularExpression plain(QStringLiteral("^(\\d{1,12}(\\.\\d{0,4})?|\\.\\d{1,4})$"));
-    const QString t = text.trimmed();
-    if (!plain.match(t).hasMatch())
+    const Money::Typed typed = Money::parseTyped(text);
+    if (!typed.ok())
         return std::nullopt;
-    Money m;
-    if (!Money::parse(t, &m))
-        return std::nullopt;
-    return m;
+    return typed.value;
 }
 
 QString SalesDocument::plainText(Money amount)

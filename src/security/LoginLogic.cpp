@@ -14,17 +14,13 @@ constexpr int kAllowedFailures = 3;
 
 }
 
-LoginLogic::LoginLogic(TDM_frm &dm, Mode mode)
-    : m_dm(dm)
-    , m_mode(mode)
-{
-}
+LoginLogic::LoginLogic(TDM_frm &dm, Mode mode) : m_dm(dm), m_mode(mode) {}
 
 QStringList LoginLogic::userNames() const
 {
-    QSqlQuery q = m_dm.OpenQuery(QStringLiteral(
-        "select zyinfo.[姓名] from users, zyinfo where zyinfo.[编号] = users.bianhao"
-        " group by zyinfo.[姓名] order by min(zyinfo.ID)"));
+    QSqlQuery q =
+        m_dm.OpenQuery(QStringLiteral("select zyinfo.[姓名] from users, zyinfo where zyinfo.[编号] = users.bianhao"
+                                      " group by zyinfo.[姓名] order by min(zyinfo.ID)"));
     QStringList names;
     while (q.next())
         names << q.value(0).toString();
@@ -58,10 +54,10 @@ bool LoginLogic::loginStaff(const QString &name, const QString &password)
 {
     if (name.isEmpty())
         return false;
-    QSqlQuery q = m_dm.OpenQuery(QStringLiteral(
-        "select zyinfo.ID, zyinfo.[编号], zyinfo.[姓名], users.leibie, users.pw from users, zyinfo"
-        " where zyinfo.[姓名] = :mingc and users.bianhao = zyinfo.[编号]"
-        " order by zyinfo.ID"),
+    QSqlQuery q = m_dm.OpenQuery(
+        QStringLiteral("select zyinfo.ID, zyinfo.[编号], zyinfo.[姓名], users.leibie, users.pw from users, zyinfo"
+                       " where zyinfo.[姓名] = :mingc and users.bianhao = zyinfo.[编号]"
+                       " order by zyinfo.ID"),
         {{QStringLiteral("mingc"), name}});
     while (q.next()) {
         const QString stored = q.value(4).toString();
@@ -111,7 +107,8 @@ void LoginLogic::upgradeStoredPassword(const QString &where, const QVariantMap &
     params.insert(QStringLiteral("old"), stored.isNull() ? QStringLiteral("") : stored);
     params.insert(QStringLiteral("new"), PasswordHasher::hash(password));
     try {
-        m_dm.ExecuteSQL(QStringLiteral("update users set pw = :new where ") + where + QStringLiteral(" and coalesce(pw, '') = :old"),
+        m_dm.ExecuteSQL(QStringLiteral("update users set pw = :new where ") + where
+                            + QStringLiteral(" and coalesce(pw, '') = :old"),
                         params);
     } catch (const DbError &) {
         // The login stands; the value is replaced at a later login.

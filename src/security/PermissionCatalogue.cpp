@@ -88,8 +88,10 @@ namespace {
 
 bool tableExists(const TDM_frm &dm, const QString &name)
 {
-    return dm.scalar(QStringLiteral("SELECT 1 FROM sqlite_master WHERE type='table' AND name = :t COLLATE NOCASE"),
-                     {{QStringLiteral("t"), name}}).isValid();
+    return dm
+        .scalar(QStringLiteral("SELECT 1 FROM sqlite_master WHERE type='table' AND name = :t COLLATE NOCASE"),
+                {{QStringLiteral("t"), name}})
+        .isValid();
 }
 
 bool isSeeded(const TDM_frm &dm)
@@ -106,9 +108,9 @@ void createAndSeed(const TDM_frm &dm)
     dm.ExecuteSQL(QStringLiteral(
         "CREATE TABLE IF NOT EXISTS Promise (ID INTEGER PRIMARY KEY AUTOINCREMENT, ParentID INTEGER DEFAULT 0,"
         " PromiseName TEXT COLLATE NOCASE, Description TEXT)"));
-    dm.ExecuteSQL(QStringLiteral(
-        "CREATE TABLE IF NOT EXISTS UserPromis (ID INTEGER PRIMARY KEY AUTOINCREMENT, UserID INTEGER,"
-        " PromiseID INTEGER, Enabled INTEGER)"));
+    dm.ExecuteSQL(
+        QStringLiteral("CREATE TABLE IF NOT EXISTS UserPromis (ID INTEGER PRIMARY KEY AUTOINCREMENT, UserID INTEGER,"
+                       " PromiseID INTEGER, Enabled INTEGER)"));
     if (!dm.scalar(QStringLiteral("SELECT 1 FROM Promise LIMIT 1")).isValid()) {
         for (const PermissionCatalogue::Entry &e : PermissionCatalogue::entries()) {
             dm.ExecuteSQL(QStringLiteral("INSERT INTO Promise (ID, ParentID, PromiseName, Description)"

@@ -20,7 +20,10 @@ const QList<Entry> &entries();
 
 // The text of the refusal shown by CheckPermission.
 QString refusalText(const QString &functionName);
-inline QString refusalCaption() { return QStringLiteral("权限检查"); }
+inline QString refusalCaption()
+{
+    return QStringLiteral("权限检查");
+}
 
 }
 

@@ -10,21 +10,20 @@ PermissionEditor::PermissionEditor(const TDM_frm &dm, int staffId, const QString
     : m_dm(dm)
     , m_staffId(staffId)
     , m_staffName(staffName)
-{
-}
+{}
 
 void PermissionEditor::open()
 {
-    m_dm.ExecuteSQL(QStringLiteral(
-        "INSERT INTO UserPromis (UserID, PromiseID, Enabled) SELECT :userid, ID, 0 FROM Promise"
-        " WHERE NOT EXISTS (SELECT 1 FROM UserPromis WHERE UserPromis.PromiseID = Promise.ID"
-        " AND UserPromis.UserID = :userid)"),
+    m_dm.ExecuteSQL(
+        QStringLiteral("INSERT INTO UserPromis (UserID, PromiseID, Enabled) SELECT :userid, ID, 0 FROM Promise"
+                       " WHERE NOT EXISTS (SELECT 1 FROM UserPromis WHERE UserPromis.PromiseID = Promise.ID"
+                       " AND UserPromis.UserID = :userid)"),
         {{QStringLiteral("userid"), m_staffId}});
 
-    QSqlQuery q = m_dm.OpenQuery(QStringLiteral(
-        "SELECT U.UserID, U.PromiseID, U.Enabled, P.PromiseName, P.ParentID, P.Description, P.ID"
-        " FROM Promise AS P INNER JOIN UserPromis AS U ON P.ID = U.PromiseID"
-        " WHERE U.UserID = :userid ORDER BY P.ParentID, P.ID"),
+    QSqlQuery q = m_dm.OpenQuery(
+        QStringLiteral("SELECT U.UserID, U.PromiseID, U.Enabled, P.PromiseName, P.ParentID, P.Description, P.ID"
+                       " FROM Promise AS P INNER JOIN UserPromis AS U ON P.ID = U.PromiseID"
+                       " WHERE U.UserID = :userid ORDER BY P.ParentID, P.ID"),
         {{QStringLiteral("userid"), m_staffId}});
     QList<TzorPromise> rows;
     QHash<int, int> rowOfId;
@@ -114,10 +113,11 @@ void PermissionEditor::save() const
     m_dm.ExecuteSQL(QStringLiteral("DELETE FROM UserPromis WHERE UserID = :userid"),
                     {{QStringLiteral("userid"), m_staffId}});
     for (int i = 0; i < m_nodes.size(); ++i) {
-        m_dm.ExecuteSQL(QStringLiteral("INSERT INTO UserPromis (UserID, PromiseID, Enabled) VALUES (:userid, :id, :enabled)"),
-                        {{QStringLiteral("userid"), m_staffId},
-                         {QStringLiteral("id"), m_nodes.at(i).promise.ID},
-                         {QStringLiteral("enabled"), m_states.at(i) == Check::Ticked ? -1 : 0}});
+        m_dm.ExecuteSQL(
+            QStringLiteral("INSERT INTO UserPromis (UserID, PromiseID, Enabled) VALUES (:userid, :id, :enabled)"),
+            {{QStringLiteral("userid"), m_staffId},
+             {QStringLiteral("id"), m_nodes.at(i).promise.ID},
+             {QStringLiteral("enabled"), m_states.at(i) == Check::Ticked ? -1 : 0}});
     }
     tx.commit();
 }

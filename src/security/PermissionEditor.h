@@ -26,9 +26,9 @@ public:
     struct Node
     {
         TzorPromise promise;
-        int parent = -1;          // index in nodes(), -1 for a top-level node
-        QList<int> children;      // indexes in nodes()
-        int level = 0;            // 0 for a group
+        int parent = -1;       // index in nodes(), -1 for a top-level node
+        QList<int> children;   // indexes in nodes()
+        int level = 0;         // 0 for a group
     };
 
     PermissionEditor(const TDM_frm &dm, int staffId, const QString &staffName);

@@ -11,9 +11,7 @@
 #include <QSqlQuery>
 #include <QThreadPool>
 
-StaffPasswords::StaffPasswords(TDM_frm &dm)
-    : m_dm(dm)
-    , m_checks(std::make_unique<QThreadPool>())
+StaffPasswords::StaffPasswords(TDM_frm &dm) : m_dm(dm), m_checks(std::make_unique<QThreadPool>())
 {
     m_checks->setMaxThreadCount(1);
 }
@@ -43,13 +41,15 @@ bool StaffPasswords::changeOwnPassword(const QString &newPassword)
         const QString hashed = PasswordHasher::hash(newPassword.trimmed());
         int changed = 0;
         if (m_dm.IsAdministratorLogin()) {
-            changed = m_dm.ExecuteSQL(QStringLiteral("update users set pw = :pw, leibie = :leibie where mingc = :mingc"),
-                                      {{QStringLiteral("pw"), hashed},
-                                       {QStringLiteral("leibie"), UserRoles::administrator()},
-                                       {QStringLiteral("mingc"), UserRoles::administrator()}});
+            changed =
+                m_dm.ExecuteSQL(QStringLiteral("update users set pw = :pw, leibie = :leibie where mingc = :mingc"),
+                                {{QStringLiteral("pw"), hashed},
+                                 {QStringLiteral("leibie"), UserRoles::administrator()},
+                                 {QStringLiteral("mingc"), UserRoles::administrator()}});
         } else if (!m_dm.CurrentUserCode.isEmpty()) {
-            changed = m_dm.ExecuteSQL(QStringLiteral("update users set pw = :pw where bianhao = :bianhao"),
-                                      {{QStringLiteral("pw"), hashed}, {QStringLiteral("bianhao"), m_dm.CurrentUserCode}});
+            changed =
+                m_dm.ExecuteSQL(QStringLiteral("update users set pw = :pw where bianhao = :bianhao"),
+                                {{QStringLiteral("pw"), hashed}, {QStringLiteral("bianhao"), m_dm.CurrentUserCode}});
         }
         if (changed == 0) {
             m_dm.dialogs().warning(QStringLiteral("找不到当前用户的登录记录，密码没有修改。"));
@@ -65,10 +65,10 @@ bool StaffPasswords::changeOwnPassword(const QString &newPassword)
 
 QList<StaffPasswords::Staff> StaffPasswords::staffWithoutLogin() const
 {
-    QSqlQuery q = m_dm.OpenQuery(QStringLiteral(
-        "select zyinfo.ID, zyinfo.[编号], zyinfo.[姓名], zyinfo.[姓名拼音间码] from zyinfo"
-        " where not exists (select 1 from users where zyinfo.[编号] = users.bianhao)"
-        " order by zyinfo.[编号]"));
+    QSqlQuery q = m_dm.OpenQuery(
+        QStringLiteral("select zyinfo.ID, zyinfo.[编号], zyinfo.[姓名], zyinfo.[姓名拼音间码] from zyinfo"
+                       " where not exists (select 1 from users where zyinfo.[编号] = users.bianhao)"
+                       " order by zyinfo.[编号]"));
     QList<Staff> list;
     while (q.next())
         list.append({q.value(0).toInt(), q.value(1).toString(), q.value(2).toString(), q.value(3).toString(), {}});
@@ -104,16 +104,17 @@ bool StaffPasswords::assignPassword(const Staff *staff, const QString &category,
         const QString hashed = PasswordHasher::hash(typed);
         Transaction tx(m_dm);
         // Another copy of the program may have given the login meanwhile.
-        const int added = m_dm.ExecuteSQL(QStringLiteral(
-            "insert into users (bianhao, mingc, leibie, pw) select :bianhao, :mingc, :leibie, :pw"
-            " where not exists (select 1 from users where bianhao = :bianhao)"),
+        const int added = m_dm.ExecuteSQL(
+            QStringLiteral("insert into users (bianhao, mingc, leibie, pw) select :bianhao, :mingc, :leibie, :pw"
+                           " where not exists (select 1 from users where bianhao = :bianhao)"),
             {{QStringLiteral("bianhao"), staff->code},
              {QStringLiteral("mingc"), QStringLiteral("")},
              {QStringLiteral("leibie"), category.trimmed()},
              {QStringLiteral("pw"), hashed}});
         tx.commit();
         if (added == 0) {
-            m_dm.dialogs().warning(QStringLiteral("职员“%1”已经有登录密码，请在“修改职员密码”中修改。").arg(staff->name));
+            m_dm.dialogs().warning(
+                QStringLiteral("职员“%1”已经有登录密码，请在“修改职员密码”中修改。").arg(staff->name));
             return false;
         }
     } catch (const DbError &e) {
@@ -164,14 +165,15 @@ bool StaffPasswords::changeStaffPassword(const Staff *staff, const QString &cate
     try {
         int changed = 0;
         if (typed.isEmpty()) {
-            changed = m_dm.ExecuteSQL(QStringLiteral("update users set leibie = :leibie where bianhao = :bianhao"),
-                                      {{QStringLiteral("leibie"), newCategory},
-                                       {QStringLiteral("bianhao"), staff->code}});
+            changed =
+                m_dm.ExecuteSQL(QStringLiteral("update users set leibie = :leibie where bianhao = :bianhao"),
+                                {{QStringLiteral("leibie"), newCategory}, {QStringLiteral("bianhao"), staff->code}});
         } else {
-            changed = m_dm.ExecuteSQL(QStringLiteral("update users set leibie = :leibie, pw = :pw where bianhao = :bianhao"),
-                                      {{QStringLiteral("leibie"), newCategory},
-                                       {QStringLiteral("pw"), PasswordHasher::hash(typed)},
-                                       {QStringLiteral("bianhao"), staff->code}});
+            changed =
+                m_dm.ExecuteSQL(QStringLiteral("update users set leibie = :leibie, pw = :pw where bianhao = :bianhao"),
+                                {{QStringLiteral("leibie"), newCategory},
+                                 {QStringLiteral("pw"), PasswordHasher::hash(typed)},
+                                 {QStringLiteral("bianhao"), staff->code}});
         }
         if (changed == 0) {
             m_dm.dialogs().warning(QStringLiteral("职员“%1”的登录记录已不存在。").arg(staff->name));

@@ -18,11 +18,11 @@ class StaffPasswords
 public:
     struct Staff
     {
-        int id = 0;          // zyinfo.ID
-        QString code;        // zyinfo.编号
-        QString name;        // zyinfo.姓名
-        QString pinyin;      // zyinfo.姓名拼音间码
-        QString category;    // users.leibie (staff with a login only)
+        int id = 0;         // zyinfo.ID
+        QString code;       // zyinfo.编号
+        QString name;       // zyinfo.姓名
+        QString pinyin;     // zyinfo.姓名拼音间码
+        QString category;   // users.leibie (staff with a login only)
     };
 
     struct OwnAccount

@@ -20,13 +20,12 @@ public:
     virtual std::optional<QString> textInput(const QString &caption, const QString &label,
                                              const QString &initial = QString()) = 0;
     // A file to read; empty when cancelled.
-    virtual QString openFileName(const QString &caption, const QString &directory,
-                                 const QStringList &filters) = 0;
+    virtual QString openFileName(const QString &caption, const QString &directory, const QStringList &filters) = 0;
     // A file to write. `filters` are "description (*.ext)" entries; on entry
     // *filterIndex is the preselected one, on return the chosen one. Empty when
     // cancelled.
-    virtual QString saveFileName(const QString &caption, const QString &suggestedName,
-                                 const QStringList &filters, int *filterIndex) = 0;
+    virtual QString saveFileName(const QString &caption, const QString &suggestedName, const QStringList &filters,
+                                 int *filterIndex) = 0;
 };
 
 // Asked before a document screen that still holds unsaved goods is closed

@@ -24,19 +24,19 @@ constexpr std::array<char, 256> byteChars = [] {
 // underscore, backquote, braces, bar, tilde and control bytes do not.
 constexpr std::array<bool, 256> keptAscii = [] {
     std::array<bool, 256> k{};
-    const int ranges[][2] = {{0x21, 0x26}, {0x28, 0x2B}, {0x2D, 0x2E}, {0x30, 0x3A}, {0x3C, 0x3C},
-                             {0x3E, 0x5B}, {0x5D, 0x5E}, {0x61, 0x7A}};
+    const int ranges[][2] = {{0x21, 0x26}, {0x28, 0x2B}, {0x2D, 0x2E}, {0x30, 0x3A},
+                             {0x3C, 0x3C}, {0x3E, 0x5B}, {0x5D, 0x5E}, {0x61, 0x7A}};
     for (const auto &r : ranges)
         for (int c = r[0]; c <= r[1]; ++c)
             k[c] = true;
     return k;
 }();
 
-constexpr std::string_view numbers[] = {"",   "1",  "2",  "3",  "4",  "5",  "6",  "7",  "8",  "9",  "10",
+constexpr std::string_view numbers[] = {"",   "1",  "2",  "3",  "4",  "5",  "6",  "7",  "8",  "9", "10",
                                         "11", "12", "13", "14", "15", "16", "17", "18", "19", "20"};
 
-constexpr std::string_view greek[24] = {"a", "b", "g",  "d", "e", "z", "e", "th", "i",  "k",  "l",  "m",
-                                        "n", "x", "o",  "p", "r", "s", "t", "u",  "ph", "kh", "ps", "o"};
+constexpr std::string_view greek[24] = {"a", "b", "g", "d", "e", "z", "e", "th", "i",  "k",  "l",  "m",
+                                        "n", "x", "o", "p", "r", "s", "t", "u",  "ph", "kh", "ps", "o"};
 
 std::string_view oneChar(unsigned char c)
 {
@@ -46,7 +46,10 @@ std::string_view oneChar(unsigned char c)
 // Row 0xA2: numerals in their circled, bracketed, dotted and roman forms.
 std::string_view numberForm(unsigned char a)
 {
-    struct Block { unsigned char first, last; };
+    struct Block
+    {
+        unsigned char first, last;
+    };
     static constexpr Block blocks[] = {{0xA1, 0xAA}, {0xB1, 0xC4}, {0xC5, 0xD8},
                                        {0xD9, 0xE2}, {0xE5, 0xEE}, {0xF1, 0xFC}};
     for (const Block &b : blocks)
@@ -111,10 +114,7 @@ QString fromAscii(std::string_view s)
 
 }
 
-THzSpell::THzSpell(QObject *parent)
-    : QObject(parent)
-{
-}
+THzSpell::THzSpell(QObject *parent) : QObject(parent) {}
 
 void THzSpell::SetHzText(const QString &text)
 {

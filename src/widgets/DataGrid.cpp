@@ -18,8 +18,7 @@
 class GridFooter : public QWidget
 {
 public:
-    GridFooter(QTableView *view, GridModel *model, QWidget *parent)
-        : QWidget(parent), m_view(view), m_model(model)
+    GridFooter(QTableView *view, GridModel *model, QWidget *parent) : QWidget(parent), m_view(view), m_model(model)
     {
         QFont f = font();
         f.setBold(true);
@@ -71,8 +70,7 @@ private:
     QStringList m_texts;
 };
 
-DataGrid::DataGrid(QWidget *parent)
-    : QWidget(parent)
+DataGrid::DataGrid(QWidget *parent) : QWidget(parent)
 {
     m_filter = new GridFilterModel(this);
     m_model = new GridModel(this);

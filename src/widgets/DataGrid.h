@@ -51,8 +51,11 @@ public:
     void setSourceModel(QAbstractItemModel *model);
     // The rows, owned by the grid from now on (a data set from TDM_frm::OpenDataSet).
     void setSourceModel(std::unique_ptr<QAbstractItemModel> model);
-    template <typename M>
-    void setSourceModel(std::unique_ptr<M> model) { setSourceModel(std::unique_ptr<QAbstractItemModel>(std::move(model))); }
+    template<typename M>
+    void setSourceModel(std::unique_ptr<M> model)
+    {
+        setSourceModel(std::unique_ptr<QAbstractItemModel>(std::move(model)));
+    }
     QAbstractItemModel *sourceModel() const;
 
     // The rows as shown (filtered, sorted, with the columns): what export and

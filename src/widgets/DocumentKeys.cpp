@@ -19,7 +19,8 @@ void bindConfirmKey(QWidget *screen, QPushButton *confirm)
         if (confirm->isEnabled() && confirm->isVisible())
             confirm->click();
     });
-    confirm->setToolTip(QStringLiteral("%1 [%2]").arg(confirm->text(), confirmKey().toString(QKeySequence::NativeText)));
+    confirm->setToolTip(
+        QStringLiteral("%1 [%2]").arg(confirm->text(), confirmKey().toString(QKeySequence::NativeText)));
 }
 
 }

@@ -6,8 +6,7 @@
 #include <QPainter>
 #include <QStyleOptionHeader>
 
-GridHeaderView::GridHeaderView(QWidget *parent)
-    : QHeaderView(Qt::Horizontal, parent)
+GridHeaderView::GridHeaderView(QWidget *parent) : QHeaderView(Qt::Horizontal, parent)
 {
     setSectionsClickable(true);
     setHighlightSections(false);
@@ -54,7 +53,8 @@ void GridHeaderView::paintSection(QPainter *painter, const QRect &rect, int logi
     const bool bands = hasBands();
     const QString band = bandOf(logicalIndex);
     if (!bands || band.isEmpty()) {
-        QHeaderView::paintSection(painter, QRect(rect.x(), rect.y(), rect.width(), row * (bands ? 2 : 1)), logicalIndex);
+        QHeaderView::paintSection(painter, QRect(rect.x(), rect.y(), rect.width(), row * (bands ? 2 : 1)),
+                                  logicalIndex);
         return;
     }
     QHeaderView::paintSection(painter, QRect(rect.x(), rect.y() + row, rect.width(), row), logicalIndex);
@@ -149,9 +149,8 @@ void GridHeaderView::syncFilterEdits()
         const int logical = int(m_edits.size());
         edit->setFrame(true);
         edit->setClearButtonEnabled(false);
-        connect(edit, &QLineEdit::textChanged, this, [this, logical](const QString &text) {
-            Q_EMIT filterChanged(logical, text);
-        });
+        connect(edit, &QLineEdit::textChanged, this,
+                [this, logical](const QString &text) { Q_EMIT filterChanged(logical, text); });
         m_edits << edit;
     }
     layoutFilterEdits();

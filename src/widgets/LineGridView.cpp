@@ -2,8 +2,7 @@
 
 #include <QHeaderView>
 
-LineGridView::LineGridView(QWidget *parent)
-    : QTableView(parent)
+LineGridView::LineGridView(QWidget *parent) : QTableView(parent)
 {
     setTabKeyNavigation(true);
 }

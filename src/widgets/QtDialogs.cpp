@@ -41,8 +41,8 @@ void QtDialogs::error(const QString &text, const QString &caption)
 
 bool QtDialogs::question(const QString &text, const QString &caption)
 {
-    return QMessageBox::question(parentWidget(), captionOr(caption), text,
-                                 QMessageBox::Yes | QMessageBox::No, QMessageBox::No)
+    return QMessageBox::question(parentWidget(), captionOr(caption), text, QMessageBox::Yes | QMessageBox::No,
+                                 QMessageBox::No)
         == QMessageBox::Yes;
 }
 
@@ -60,8 +60,8 @@ QString QtDialogs::openFileName(const QString &caption, const QString &directory
     return QFileDialog::getOpenFileName(parentWidget(), caption, directory, filters.join(QStringLiteral(";;")));
 }
 
-QString QtDialogs::saveFileName(const QString &caption, const QString &suggestedName,
-                                const QStringList &filters, int *filterIndex)
+QString QtDialogs::saveFileName(const QString &caption, const QString &suggestedName, const QStringList &filters,
+                                int *filterIndex)
 {
     QFileDialog dialog(parentWidget(), caption);
     dialog.setAcceptMode(QFileDialog::AcceptSave);

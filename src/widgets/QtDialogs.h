@@ -17,10 +17,9 @@ public:
     bool question(const QString &text, const QString &caption = QString()) override;
     std::optional<QString> textInput(const QString &caption, const QString &label,
                                      const QString &initial = QString()) override;
-    QString openFileName(const QString &caption, const QString &directory,
-                         const QStringList &filters) override;
-    QString saveFileName(const QString &caption, const QString &suggestedName,
-                         const QStringList &filters, int *filterIndex) override;
+    QString openFileName(const QString &caption, const QString &directory, const QStringList &filters) override;
+    QString saveFileName(const QString &caption, const QString &suggestedName, const QStringList &filters,
+                         int *filterIndex) override;
 
 private:
     QWidget *parentWidget() const;

@@ -10,8 +10,7 @@
 #include <QValueAxis>
 #include <cmath>
 
-RankingChart::RankingChart(const QString &title, QWidget *parent)
-    : QChartView(parent)
+RankingChart::RankingChart(const QString &title, QWidget *parent) : QChartView(parent)
 {
     auto *chart = new QChart;
     chart->setTitle(title);

@@ -13,8 +13,8 @@ namespace ReportPreview {
 QString saveAsPdf(const ListReport &report, Dialogs &dialogs, const QPageLayout &layout)
 {
     int filter = 0;
-    QString path = dialogs.saveFileName(QObject::tr("另存为PDF"), report.title(),
-                                        {QObject::tr("PDF 文件(*.PDF)")}, &filter);
+    QString path =
+        dialogs.saveFileName(QObject::tr("另存为PDF"), report.title(), {QObject::tr("PDF 文件(*.PDF)")}, &filter);
     if (path.isEmpty())
         return QString();
     if (!path.endsWith(QLatin1String(".pdf"), Qt::CaseInsensitive))
@@ -41,8 +41,7 @@ void exec(const ListReport &report, Dialogs &dialogs, QWidget *parent)
     if (auto *bar = dialog.findChild<QToolBar *>()) {
         bar->addSeparator();
         QAction *pdf = bar->addAction(QObject::tr("另存为PDF"));
-        QObject::connect(pdf, &QAction::triggered, &dialog,
-                         [&] { saveAsPdf(report, dialogs, printer.pageLayout()); });
+        QObject::connect(pdf, &QAction::triggered, &dialog, [&] { saveAsPdf(report, dialogs, printer.pageLayout()); });
         QAction *close = bar->addAction(QObject::tr("关闭"));
         QObject::connect(close, &QAction::triggered, &dialog, &QDialog::reject);
     }

@@ -1,5 +1,10 @@
 #include "widgets/ScreenParts.h"
 
+#include "commands/CommandTable.h"
+
+#include <QDialog>
+#include <QGuiApplication>
+#include <QScreen>
 #include <QBoxLayout>
 #include <QLabel>
 #include <QPalette>
@@ -41,9 +46,15 @@ void hideButtons(QWidget *screen, const QStringList &texts)
     }
 }
 
-QString errorText(const QString &message)
-{
-    return QStringLiteral("发生错误: ") + message;
 }
 
+int execScreen(QDialog &screen, const Command &command)
+{
+    if (command.coverWorkArea) {
+        const QWidget *parent = screen.parentWidget();
+        const QScreen *where = parent ? parent->screen() : QGuiApplication::primaryScreen();
+        if (where)
+            screen.setGeometry(where->availableGeometry());
+    }
+    return screen.exec();
 }

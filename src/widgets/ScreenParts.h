@@ -3,13 +3,14 @@
 #include <QString>
 #include <QStringList>
 
+struct Command;
 class QBoxLayout;
+class QDialog;
 class QLabel;
 class QPushButton;
 class QWidget;
 
-// The pieces every purchasing and stock screen is built from, so that they
-// all look alike.
+// The pieces every screen is built from, so that they all look alike.
 namespace ScreenParts {
 
 // The large heading across the top of a screen.
@@ -19,7 +20,9 @@ QPushButton *button(const QString &text, QWidget *parent, QBoxLayout *layout);
 // Hides the screen's buttons whose text is one of `texts` (what a command
 // of the main window asks to hide).
 void hideButtons(QWidget *screen, const QStringList &texts);
-// "发生错误: " and the error's text.
-QString errorText(const QString &message);
 
 }
+
+// Shows a command's screen modally; when the command asks for it the window
+// covers the screen's work area. Returns the dialog's result.
+int execScreen(QDialog &screen, const Command &command);

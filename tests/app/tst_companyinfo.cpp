@@ -37,8 +37,11 @@ private Q_SLOTS:
                            QStringLiteral("0571-1234567")}));
         QCOMPARE(shop.dialogs.texts_shown(), QStringList{QStringLiteral("数据已保存.")});
         QCOMPARE(shop.count(QStringLiteral("userunit")), 1);
-        QCOMPARE(shop.value(QStringLiteral("select UserunitName || '|' || Address || '|' || Contact || '|' || Phone from userunit")).toString(),
-                 QStringLiteral("文具小店|人民路1号|王经理|0571-1234567"));
+        QCOMPARE(
+            shop.value(QStringLiteral(
+                           "select UserunitName || '|' || Address || '|' || Contact || '|' || Phone from userunit"))
+                .toString(),
+            QStringLiteral("文具小店|人民路1号|王经理|0571-1234567"));
         // Reports printed from now on carry the name.
         QCOMPARE(shop.dm->UserUnitName, QStringLiteral("文具小店"));
         // Saving again in the same dialog changes that row.
@@ -49,7 +52,8 @@ private Q_SLOTS:
     void editingChangesTheFirstRowOnly()
     {
         TestShop shop;
-        shop.exec(QStringLiteral("insert into userunit (UserunitName, Address, Phone, Contact) values ('甲', 'a', 'p', 'c')"));
+        shop.exec(QStringLiteral(
+            "insert into userunit (UserunitName, Address, Phone, Contact) values ('甲', 'a', 'p', 'c')"));
         shop.exec(QStringLiteral("insert into userunit (UserunitName) values ('乙')"));
         CompanyInfo info(*shop.dm);
         info.load();
@@ -59,7 +63,10 @@ private Q_SLOTS:
         QCOMPARE(info.values().phone, QStringLiteral("p"));
         QCOMPARE(info.values().contact, QStringLiteral("c"));
         QVERIFY(info.save({QStringLiteral("丙"), QStringLiteral("b"), QStringLiteral("d"), QStringLiteral("q")}));
-        QCOMPARE(shop.value(QStringLiteral("select group_concat(UserunitName, ',') from (select UserunitName from userunit order by ID)")).toString(),
+        QCOMPARE(shop
+                     .value(QStringLiteral(
+                         "select group_concat(UserunitName, ',') from (select UserunitName from userunit order by ID)"))
+                     .toString(),
                  QStringLiteral("丙,乙"));
     }
 

@@ -1,6 +1,6 @@
 #include "app/CompanyInfo.h"
 #include "app/MainWindowLogic.h"
-#include "app/ScreenRegistry.h"
+#include "commands/ScreenRegistry.h"
 #include "security/LoginLogic.h"
 #include "security/PasswordHasher.h"
 #include "support/TestShop.h"
@@ -39,7 +39,10 @@ private:
     }
 
     static void staffWithout(TestShop &shop) { logInAs(shop, QStringLiteral("张三"), QStringLiteral("普通职员")); }
-    static void administrator(TestShop &shop) { logInAs(shop, QStringLiteral("系统管理员"), QStringLiteral("系统管理员")); }
+    static void administrator(TestShop &shop)
+    {
+        logInAs(shop, QStringLiteral("系统管理员"), QStringLiteral("系统管理员"));
+    }
 
 private Q_SLOTS:
     void firstStartPreparesTheDatabaseThenAsks()
@@ -63,7 +66,9 @@ private Q_SLOTS:
         shop.dm->UserUnitName = QStringLiteral("别的店");
         QCOMPARE(logic.runStartupSequence(s, true), Startup::Ready);
         QCOMPARE(steps, (QStringList{QStringLiteral("company"), QStringLiteral("login")}));
-        QCOMPARE(shop.value(QStringLiteral("select [客户名称] || '/' || [客户名称拼音间码] from khinfo where [编号] = 'KH000001'")).toString(),
+        QCOMPARE(shop.value(QStringLiteral(
+                                "select [客户名称] || '/' || [客户名称拼音间码] from khinfo where [编号] = 'KH000001'"))
+                     .toString(),
                  QStringLiteral("普通客户/ptkh"));
         QCOMPARE(shop.dm->DefaultCustomerName, QStringLiteral("普通客户"));
         QCOMPARE(shop.count(QStringLiteral("users"), QStringLiteral("mingc = '系统管理员'")), 1);
@@ -250,9 +255,12 @@ private Q_SLOTS:
     {
         QTest::addColumn<QString>("action");
         QTest::addColumn<QString>("refusal");
-        QTest::newRow("修改公司名称") << QStringLiteral("menu_company") << QStringLiteral("您没有权限执行 \"修改公司名称\" 功能!");
-        QTest::newRow("分配职员密码") << QStringLiteral("menu_assign_passwords") << QStringLiteral("您没有权限执行 \"分配职员权限密码\" 功能!");
-        QTest::newRow("升级数据库") << QStringLiteral("menu_upgrade_database") << QStringLiteral("您没有权限执行 \"升级数据库\" 功能!");
+        QTest::newRow("修改公司名称") << QStringLiteral("menu_company")
+                                      << QStringLiteral("您没有权限执行 \"修改公司名称\" 功能!");
+        QTest::newRow("分配职员密码") << QStringLiteral("menu_assign_passwords")
+                                      << QStringLiteral("您没有权限执行 \"分配职员权限密码\" 功能!");
+        QTest::newRow("升级数据库") << QStringLiteral("menu_upgrade_database")
+                                    << QStringLiteral("您没有权限执行 \"升级数据库\" 功能!");
         QTest::newRow("修改本人密码") << QStringLiteral("menu_own_password") << QString();
     }
 

@@ -1,4 +1,4 @@
-#include "app/CommandTable.h"
+#include "commands/CommandTable.h"
 #include "app/ui/NavigationPanel.h"
 #include "widgets/EnterPressesButton.h"
 

@@ -156,8 +156,8 @@ private Q_SLOTS:
     {
         QTest::addColumn<QDateTime>("when");
         QTest::addColumn<QString>("expected");
-        QTest::newRow("no leading zeros") << QDateTime(QDate(2008, 3, 5), QTime(9, 5))
-                                          << QStringLiteral("★★★2008年3月5日  时间为：9时5分★★★");
+        QTest::newRow("no leading zeros")
+            << QDateTime(QDate(2008, 3, 5), QTime(9, 5)) << QStringLiteral("★★★2008年3月5日  时间为：9时5分★★★");
         QTest::newRow("two digits") << QDateTime(QDate(2024, 12, 31), QTime(23, 59, 59))
                                     << QStringLiteral("★★★2024年12月31日  时间为：23时59分★★★");
         QTest::newRow("midnight") << QDateTime(QDate(2024, 1, 1), QTime(0, 0))

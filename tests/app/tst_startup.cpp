@@ -73,10 +73,14 @@ void TestStartup::brandingKeys_data()
     QTest::addColumn<QString>("caption");
     QTest::addColumn<QString>("status");
     QTest::newRow("all keys") << QByteArray("softname=文具管家\nsoftver=2.0\ncompany=某某公司\nphone=123\n")
-                              << "文具管家2.0" << "某某公司123";
-    QTest::newRow("no phone") << QByteArray("softname=X\r\nsoftver=Y\r\ncompany=C\r\n") << "XY" << "C";
-    QTest::newRow("value with =") << QByteArray("softname=a=b\n") << "a=b" << "";
-    QTest::newRow("nothing known") << QByteArray("other=1\n") << "" << "";
+                              << "文具管家2.0"
+                              << "某某公司123";
+    QTest::newRow("no phone") << QByteArray("softname=X\r\nsoftver=Y\r\ncompany=C\r\n") << "XY"
+                              << "C";
+    QTest::newRow("value with =") << QByteArray("softname=a=b\n") << "a=b"
+                                  << "";
+    QTest::newRow("nothing known") << QByteArray("other=1\n") << ""
+                                   << "";
 }
 
 void TestStartup::brandingKeys()
@@ -98,9 +102,12 @@ void TestStartup::brandingFailures_data()
 {
     QTest::addColumn<QString>("broken");
     QTest::addColumn<QString>("errorText");
-    QTest::newRow("no branding folder") << "folder" << "Resource file Not find";
-    QTest::newRow("picture not loadable") << "picture" << "Can Not Load ";
-    QTest::newRow("no text") << "text" << "";
+    QTest::newRow("no branding folder") << "folder"
+                                        << "Resource file Not find";
+    QTest::newRow("picture not loadable") << "picture"
+                                          << "Can Not Load ";
+    QTest::newRow("no text") << "text"
+                             << "";
 }
 
 // Whatever is wrong, the user sees exactly one message, the fatal one, and the

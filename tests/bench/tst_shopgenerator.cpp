@@ -112,11 +112,11 @@ void TestShopGenerator::schemaIsTheProgramsOwn()
 void TestShopGenerator::stockEqualsTheMovementsOfEveryGoods()
 {
     // Every goods starts with no stock.
-    const qint64 wrong = count(QStringLiteral(
-        "select count(*) from spinfo s where round(s.kucun, 4) <> round("
-        " coalesce((select sum(case leibei when '进货' then shuliang when '退货' then -shuliang end)"
-        "           from InOut where cpbh = s.bianhao), 0)"
-        " - coalesce((select sum(xiaoshoushuliang) from XF where chanpinbianhao = s.bianhao), 0), 4)"));
+    const qint64 wrong = count(
+        QStringLiteral("select count(*) from spinfo s where round(s.kucun, 4) <> round("
+                       " coalesce((select sum(case leibei when '进货' then shuliang when '退货' then -shuliang end)"
+                       "           from InOut where cpbh = s.bianhao), 0)"
+                       " - coalesce((select sum(xiaoshoushuliang) from XF where chanpinbianhao = s.bianhao), 0), 4)"));
     QCOMPARE(wrong, 0);
     QCOMPARE(count(QStringLiteral("select count(*) from InOut where leibei not in ('进货', '退货')")), 0);
     // Most goods are in stock: purchases follow the sales.
@@ -150,9 +150,9 @@ void TestShopGenerator::headerValuesAreEqualWithinADocument()
     QFETCH(QString, number);
     QFETCH(QString, column);
     // NULL counts as a value of its own.
-    const qint64 split = count(QStringLiteral(
-        "select count(*) from (select %1 from %2 group by %1"
-        " having count(distinct coalesce(quote(%3), '-')) > 1)").arg(number, table, column));
+    const qint64 split = count(QStringLiteral("select count(*) from (select %1 from %2 group by %1"
+                                              " having count(distinct coalesce(quote(%3), '-')) > 1)")
+                                   .arg(number, table, column));
     QCOMPARE(split, 0);
 }
 
@@ -162,13 +162,27 @@ void TestShopGenerator::documentNumbersAreWellFormedAndDense_data()
     QTest::addColumn<QString>("column");
     QTest::addColumn<QString>("prefix");
     QTest::addColumn<qint64>("minimum");   // numbers expected at least
-    QTest::newRow("sales") << "XF" << "luishuihao" << "SF" << qint64(1000);
-    QTest::newRow("customer returns") << "XF" << "luishuihao" << "KHTH" << qint64(100);
-    QTest::newRow("stock-in") << "InOut" << "liushuihao" << "GSJH" << qint64(500);
-    QTest::newRow("returns to suppliers") << "InOut" << "liushuihao" << "GSTH" << qint64(100);
-    QTest::newRow("payment vouchers") << "khjiaofei_m" << "pingzhenghao" << "PZ" << qint64(500);
-    QTest::newRow("cash refunds") << "tuixianjin" << "pingzhenghao" << "TK" << qint64(5);
-    QTest::newRow("company money") << "gongshizijin" << "bianhao" << "sz" << qint64(1000);
+    QTest::newRow("sales") << "XF"
+                           << "luishuihao"
+                           << "SF" << qint64(1000);
+    QTest::newRow("customer returns") << "XF"
+                                      << "luishuihao"
+                                      << "KHTH" << qint64(100);
+    QTest::newRow("stock-in") << "InOut"
+                              << "liushuihao"
+                              << "GSJH" << qint64(500);
+    QTest::newRow("returns to suppliers") << "InOut"
+                                          << "liushuihao"
+                                          << "GSTH" << qint64(100);
+    QTest::newRow("payment vouchers") << "khjiaofei_m"
+                                      << "pingzhenghao"
+                                      << "PZ" << qint64(500);
+    QTest::newRow("cash refunds") << "tuixianjin"
+                                  << "pingzhenghao"
+                                  << "TK" << qint64(5);
+    QTest::newRow("company money") << "gongshizijin"
+                                   << "bianhao"
+                                   << "sz" << qint64(1000);
 }
 
 void TestShopGenerator::documentNumbersAreWellFormedAndDense()
@@ -183,14 +197,19 @@ void TestShopGenerator::documentNumbersAreWellFormedAndDense()
     QVERIFY2(numbers >= minimum, qPrintable(QString::number(numbers)));
     // prefix + the document's date as yymmdd + six digits
     QCOMPARE(count(QStringLiteral("select count(*)") + of
-                   + QStringLiteral(" and (length(%1) <> %2 or substr(%1, %3) glob '*[^0-9]*'"
-                                    " or substr(%1, %3, 6) <> substr(riqi, 3, 2) || substr(riqi, 6, 2) || substr(riqi, 9, 2))")
-                         .arg(column).arg(p + 12).arg(p + 1)),
+                   + QStringLiteral(
+                         " and (length(%1) <> %2 or substr(%1, %3) glob '*[^0-9]*'"
+                         " or substr(%1, %3, 6) <> substr(riqi, 3, 2) || substr(riqi, 6, 2) || substr(riqi, 9, 2))")
+                         .arg(column)
+                         .arg(p + 12)
+                         .arg(p + 1)),
              0);
     // Each day's counter runs 1, 2, 3 ... without gaps.
     QCOMPARE(count(QStringLiteral("select count(*) from (select substr(%1, %2, 6) as day,"
                                   " max(cast(substr(%1, %3) as integer)) as top, count(distinct %1) as n")
-                       .arg(column).arg(p + 1).arg(p + 7)
+                       .arg(column)
+                       .arg(p + 1)
+                       .arg(p + 7)
                    + of + QStringLiteral(" group by day having top <> n)")),
              0);
 }
@@ -200,13 +219,27 @@ void TestShopGenerator::codesAreUniqueAndDense_data()
     QTest::addColumn<QString>("table");
     QTest::addColumn<QString>("column");
     QTest::addColumn<QString>("prefix");
-    QTest::newRow("goods") << "spinfo" << "bianhao" << "CP";
-    QTest::newRow("customers") << "khinfo" << "[编号]" << "KH";
-    QTest::newRow("staff") << "zyinfo" << "[编号]" << "ZY";
-    QTest::newRow("suppliers") << "ghsinfo" << "[编号]" << "GHS";
-    QTest::newRow("categories") << "sptype" << "CataID" << "T";
-    QTest::newRow("income and expense items") << "item" << "bianhao" << "SZ";
-    QTest::newRow("company accounts") << "zhanghao" << "bianhao" << "ZH";
+    QTest::newRow("goods") << "spinfo"
+                           << "bianhao"
+                           << "CP";
+    QTest::newRow("customers") << "khinfo"
+                               << "[编号]"
+                               << "KH";
+    QTest::newRow("staff") << "zyinfo"
+                           << "[编号]"
+                           << "ZY";
+    QTest::newRow("suppliers") << "ghsinfo"
+                               << "[编号]"
+                               << "GHS";
+    QTest::newRow("categories") << "sptype"
+                                << "CataID"
+                                << "T";
+    QTest::newRow("income and expense items") << "item"
+                                              << "bianhao"
+                                              << "SZ";
+    QTest::newRow("company accounts") << "zhanghao"
+                                      << "bianhao"
+                                      << "ZH";
 }
 
 void TestShopGenerator::codesAreUniqueAndDense()
@@ -226,8 +259,9 @@ void TestShopGenerator::codesAreUniqueAndDense()
                        .arg(p + 6)
                        .arg(p + 1)),
              0);
-    QCOMPARE(count(QStringLiteral("select max(cast(substr(%1, %2) as integer)) from %3").arg(column).arg(p + 1).arg(table)),
-             rows);
+    QCOMPARE(
+        count(QStringLiteral("select max(cast(substr(%1, %2) as integer)) from %3").arg(column).arg(p + 1).arg(table)),
+        rows);
 }
 
 void TestShopGenerator::barcodesAreUniqueEan13()
@@ -252,8 +286,12 @@ void TestShopGenerator::goodsAreDistinctWithinADocument_data()
     QTest::addColumn<QString>("table");
     QTest::addColumn<QString>("number");
     QTest::addColumn<QString>("goods");
-    QTest::newRow("sales") << "XF" << "luishuihao" << "chanpinbianhao";
-    QTest::newRow("stock movements") << "InOut" << "liushuihao" << "cpbh";
+    QTest::newRow("sales") << "XF"
+                           << "luishuihao"
+                           << "chanpinbianhao";
+    QTest::newRow("stock movements") << "InOut"
+                                     << "liushuihao"
+                                     << "cpbh";
 }
 
 void TestShopGenerator::goodsAreDistinctWithinADocument()
@@ -262,14 +300,19 @@ void TestShopGenerator::goodsAreDistinctWithinADocument()
     QFETCH(QString, number);
     QFETCH(QString, goods);
     QCOMPARE(count(QStringLiteral("select count(*) from (select %1 from %2 group by %1"
-                                  " having count(*) <> count(distinct %3))").arg(number, table, goods)),
+                                  " having count(*) <> count(distinct %3))")
+                       .arg(number, table, goods)),
              0);
     QCOMPARE(count(QStringLiteral("select count(*) from %1 t where not exists"
-                                  " (select 1 from spinfo s where s.bianhao = t.%2)").arg(table, goods)),
+                                  " (select 1 from spinfo s where s.bianhao = t.%2)")
+                       .arg(table, goods)),
              0);
     // Documents have several lines on average; a return to a supplier has one.
     QVERIFY(value(QStringLiteral("select avg(n) from (select count(*) as n from %1 where %2 not like 'GSTH%'"
-                                 " group by %2)").arg(table, number)).toDouble() > 1.5);
+                                 " group by %2)")
+                      .arg(table, number))
+                .toDouble()
+            > 1.5);
     QCOMPARE(count(QStringLiteral("select count(*) from (select liushuihao from InOut where liushuihao like 'GSTH%'"
                                   " group by liushuihao having count(*) > 1)")),
              0);
@@ -278,9 +321,10 @@ void TestShopGenerator::goodsAreDistinctWithinADocument()
 void TestShopGenerator::salesLinesCarryTheirKindsValues()
 {
     // Sales: the line amount is price times quantity.
-    QCOMPARE(count(QStringLiteral("select count(*) from XF where xiaoshoushuliang > 0 and"
-                                  " (xiaojijine is null or abs(xiaojijine - xiaoshoudanjia * xiaoshoushuliang) > 1e-9)")),
-             0);
+    QCOMPARE(
+        count(QStringLiteral("select count(*) from XF where xiaoshoushuliang > 0 and"
+                             " (xiaojijine is null or abs(xiaojijine - xiaoshoudanjia * xiaoshoushuliang) > 1e-9)")),
+        0);
     QCOMPARE(count(QStringLiteral("select count(*) from XF where xiaoshoushuliang = 0 or chanpinbianhao is null")), 0);
     // Customer returns: one negative line under a KHTH number, without line
     // amount or amount received.
@@ -288,7 +332,8 @@ void TestShopGenerator::salesLinesCarryTheirKindsValues()
                                   " (luishuihao like 'KHTH%' and beizhu = '客户退货' and xiaojijine is null"
                                   "  and bdss is null)")),
              0);
-    QCOMPARE(count(QStringLiteral("select count(*) from XF where luishuihao like 'KHTH%' and xiaoshoushuliang >= 0")), 0);
+    QCOMPARE(count(QStringLiteral("select count(*) from XF where luishuihao like 'KHTH%' and xiaoshoushuliang >= 0")),
+             0);
     // POS sales: the walk-in customer, a group and the POS remark.
     const qint64 pos = count(QStringLiteral("select count(*) from XF where posGroupID is not null"));
     QVERIFY(pos > m_scale.salesLines / 3);
@@ -298,12 +343,14 @@ void TestShopGenerator::salesLinesCarryTheirKindsValues()
     QCOMPARE(count(QStringLiteral("select count(*) from XF where beizhu = 'pos结算' and posGroupID is null")), 0);
     // Repairs carry their fee and item; other lines no fee.
     QVERIFY(count(QStringLiteral("select count(*) from XF where weixiufei > 0 and beizhu like '维修::%'"
-                                 " and weixiuxiangmu <> ''")) > 0);
+                                 " and weixiuxiangmu <> ''"))
+            > 0);
     QCOMPARE(count(QStringLiteral("select count(*) from XF where (weixiufei > 0) <> (beizhu like '维修::%')")), 0);
     // The walk-in customer exists as the program expects it.
-    QCOMPARE(value(QStringLiteral("select [客户名称] || '/' || [客户名称拼音间码] from khinfo where [编号] = 'KH000001'"))
-                 .toString(),
-             QStringLiteral("普通客户/ptkh"));
+    QCOMPARE(
+        value(QStringLiteral("select [客户名称] || '/' || [客户名称拼音间码] from khinfo where [编号] = 'KH000001'"))
+            .toString(),
+        QStringLiteral("普通客户/ptkh"));
     QCOMPARE(count(QStringLiteral("select count(*) from XF where AvgPrice is null")), 0);
 }
 
@@ -315,7 +362,8 @@ void TestShopGenerator::amountReceivedMatchesTheSettlement()
         "(select luishuihao as n, beizhu as b, bdss, weixiufei as fee, round(sum(xiaojijine), 2) as total from XF"
         " where luishuihao like 'SF%' group by luishuihao)");
     QCOMPARE(count(QStringLiteral("select count(*) from %1 where (b = 'pos结算' or b like '全款结算::%')"
-                                  " and abs(bdss - total) > 0.005").arg(docs)),
+                                  " and abs(bdss - total) > 0.005")
+                       .arg(docs)),
              0);
     QCOMPARE(count(QStringLiteral("select count(*) from %1 where b like '优惠结算::%' and (bdss > total or bdss < 0)")
                        .arg(docs)),
@@ -325,7 +373,8 @@ void TestShopGenerator::amountReceivedMatchesTheSettlement()
                        .arg(docs)),
              0);
     QCOMPARE(count(QStringLiteral("select count(*) from %1 where not (b = 'pos结算' or b like '全款结算::%'"
-                                  " or b like '优惠结算::%' or b like '欠款结算::%' or b like '维修::%')").arg(docs)),
+                                  " or b like '优惠结算::%' or b like '欠款结算::%' or b like '维修::%')")
+                       .arg(docs)),
              0);
 }
 
@@ -333,13 +382,14 @@ void TestShopGenerator::customerJournalMatchesTheDocuments()
 {
     // Every settled document (not POS) has its first payment, with its number
     // in the summary and the amount received.
-    QCOMPARE(count(QStringLiteral(
-                 "select count(*) from (select distinct luishuihao, kehubianhao, riqi, bdss from XF"
-                 " where luishuihao like 'SF%' and beizhu <> 'pos结算') d"
-                 " where (select count(*) from khjiaofei_m j where j.zhaiyao like '单据号' || d.luishuihao || '第一次交费::%'"
-                 "        and j.kehubianhao = d.kehubianhao and j.riqi = d.riqi and abs(j.shijijine - d.bdss) < 0.005)"
-                 " <> 1")),
-             0);
+    QCOMPARE(
+        count(QStringLiteral(
+            "select count(*) from (select distinct luishuihao, kehubianhao, riqi, bdss from XF"
+            " where luishuihao like 'SF%' and beizhu <> 'pos结算') d"
+            " where (select count(*) from khjiaofei_m j where j.zhaiyao like '单据号' || d.luishuihao || '第一次交费::%'"
+            "        and j.kehubianhao = d.kehubianhao and j.riqi = d.riqi and abs(j.shijijine - d.bdss) < 0.005)"
+            " <> 1")),
+        0);
     // Every customer return is credited under its own number.
     QCOMPARE(count(QStringLiteral(
                  "select count(*) from XF x where x.luishuihao like 'KHTH%' and (select count(*) from khjiaofei_m j"
@@ -355,7 +405,8 @@ void TestShopGenerator::customerJournalMatchesTheDocuments()
     QCOMPARE(count(QStringLiteral("select count(*) from khjiaofei_m where pingzhenghao like 'TK%'")),
              count(QStringLiteral("select count(*) from tuixianjin")));
     QVERIFY(count(QStringLiteral("select count(*) from khjiaofei_m where zhaiyao like '销售外打款%'"
-                                 " and pingzhenghao like 'PZ%' and shijijine > 0")) > 0);
+                                 " and pingzhenghao like 'PZ%' and shijijine > 0"))
+            > 0);
     QCOMPARE(count(QStringLiteral("select count(*) from khjiaofei_m where pingzhenghao is null or pingzhenghao = ''")),
              0);
 }
@@ -398,8 +449,9 @@ void TestShopGenerator::companyJournalEntriesBalance()
                                   " (select 1 from zhanghao z where z.bianhao = g.zhanghaobianhao)"
                                   " or not exists (select 1 from item i where i.bianhao = g.itemnamebianhao)")),
              0);
-    QCOMPARE(value(QStringLiteral("select itemname from item where bianhao = 'SZ000001' and leibie is null")).toString(),
-             QStringLiteral("公司帐号之间划转"));
+    QCOMPARE(
+        value(QStringLiteral("select itemname from item where bianhao = 'SZ000001' and leibie is null")).toString(),
+        QStringLiteral("公司帐号之间划转"));
 }
 
 void TestShopGenerator::categoryTreeHasTwoOrThreeLevels()
@@ -429,7 +481,8 @@ void TestShopGenerator::categoryTreeHasTwoOrThreeLevels()
 void TestShopGenerator::numberingContinuesTheGeneratedSeries()
 {
     m_dm->setToday(kEnd);
-    const qint64 sf = count(QStringLiteral("select count(distinct luishuihao) from XF where luishuihao like 'SF240315%'"));
+    const qint64 sf =
+        count(QStringLiteral("select count(distinct luishuihao) from XF where luishuihao like 'SF240315%'"));
     QVERIFY(sf > 0);
     QCOMPARE(m_dm->NextDocumentNumber(QStringLiteral("luishuihao"), QStringLiteral("xf"), QStringLiteral("SF")),
              QStringLiteral("SF240315%1").arg(sf + 1, 6, 10, QLatin1Char('0')));
@@ -495,7 +548,7 @@ void TestShopGenerator::existingFileIsRefused()
 void TestShopGenerator::scales_data()
 {
     QTest::addColumn<QString>("text");
-    QTest::addColumn<int>("goods");           // 0: not a scale
+    QTest::addColumn<int>("goods");   // 0: not a scale
     QTest::addColumn<qint64>("salesLines");
     QTest::newRow("small") << "small" << 2000 << qint64(20000);
     QTest::newRow("medium") << "medium" << 30000 << qint64(500000);

@@ -89,7 +89,8 @@ void TestExportGrid::dialogOffersTheFiveTypesWithExcelFirst()
     ScriptedDialogs dialogs;
     QCOMPARE(ExportGrid(dialogs, grid.model), QString());
     QCOMPARE(dialogs.offeredFilters,
-             (QStringList{"文本文件(*.TXT)", "网页文件(*HTM)", "WORD 文件(*.RTF)", "EXCEL 文件(*.XLSX)", "CSV 文件(*.CSV)"}));
+             (QStringList{"文本文件(*.TXT)", "网页文件(*HTM)", "WORD 文件(*.RTF)", "EXCEL 文件(*.XLSX)",
+                          "CSV 文件(*.CSV)"}));
     QCOMPARE(dialogs.presetFilter, 3);
     QCOMPARE(dialogs.suggested, QString("新文件"));
     ExportGrid(dialogs, grid.model, "客户消费明细");
@@ -231,8 +232,9 @@ void TestExportGrid::xlsxFile()
     SmallGrid grid;
     const QString path = dir.filePath("list.xlsx");
     QString error;
-    QVERIFY2(GridExport::write(path, GridExport::FileType::Xlsx, grid.model, GridExport::visibleColumns(grid.model), &error),
-             qPrintable(error));
+    QVERIFY2(
+        GridExport::write(path, GridExport::FileType::Xlsx, grid.model, GridExport::visibleColumns(grid.model), &error),
+        qPrintable(error));
     const QString sheet = QString::fromUtf8(unzipEntry(path, "xl/worksheets/sheet1.xml"));
     QVERIFY2(!sheet.isEmpty(), "the workbook has a first sheet");
     QVERIFY(sheet.contains("<c r=\"A1\" s=\"1\" t=\"inlineStr\"><is><t>编号</t></is></c>"));

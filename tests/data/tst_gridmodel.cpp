@@ -52,19 +52,32 @@ void TestGridModel::format_data()
     QTest::addColumn<QVariant>("value");
     QTest::addColumn<QString>("pattern");
     QTest::addColumn<QString>("expected");
-    QTest::newRow("money") << QVariant(1234.5) << "￥#,##0.00" << "￥1,234.50";
-    QTest::newRow("negative money") << QVariant(-1234.5) << "￥#,##0.00" << "-￥1,234.50";
-    QTest::newRow("amount") << QVariant(1234567.891) << "#,##0.00" << "1,234,567.89";
-    QTest::newRow("half away from zero") << QVariant(2.675) << "0.00" << "2.68";
-    QTest::newRow("no thousands") << QVariant(12345.0) << "0.00" << "12345.00";
-    QTest::newRow("plain keeps what is stored") << QVariant(0.1 + 0.2) << "" << "0.3";
-    QTest::newRow("plain whole number") << QVariant(3.0) << "" << "3";
-    QTest::newRow("plain integer") << QVariant(42) << "" << "42";
-    QTest::newRow("numeric text") << QVariant("12.5") << "￥#,##0.00" << "￥12.50";
-    QTest::newRow("text stays") << QVariant("abc") << "#,##0.00" << "abc";
-    QTest::newRow("null is blank") << QVariant() << "￥#,##0.00" << "";
-    QTest::newRow("zero") << QVariant(0.0) << "￥#,##0.00" << "￥0.00";
-    QTest::newRow("tiny negative rounds to zero") << QVariant(-0.001) << "#,##0.00" << "0.00";
+    QTest::newRow("money") << QVariant(1234.5) << "￥#,##0.00"
+                           << "￥1,234.50";
+    QTest::newRow("negative money") << QVariant(-1234.5) << "￥#,##0.00"
+                                    << "-￥1,234.50";
+    QTest::newRow("amount") << QVariant(1234567.891) << "#,##0.00"
+                            << "1,234,567.89";
+    QTest::newRow("half away from zero") << QVariant(2.675) << "0.00"
+                                         << "2.68";
+    QTest::newRow("no thousands") << QVariant(12345.0) << "0.00"
+                                  << "12345.00";
+    QTest::newRow("plain keeps what is stored") << QVariant(0.1 + 0.2) << ""
+                                                << "0.3";
+    QTest::newRow("plain whole number") << QVariant(3.0) << ""
+                                        << "3";
+    QTest::newRow("plain integer") << QVariant(42) << ""
+                                   << "42";
+    QTest::newRow("numeric text") << QVariant("12.5") << "￥#,##0.00"
+                                  << "￥12.50";
+    QTest::newRow("text stays") << QVariant("abc") << "#,##0.00"
+                                << "abc";
+    QTest::newRow("null is blank") << QVariant() << "￥#,##0.00"
+                                   << "";
+    QTest::newRow("zero") << QVariant(0.0) << "￥#,##0.00"
+                          << "￥0.00";
+    QTest::newRow("tiny negative rounds to zero") << QVariant(-0.001) << "#,##0.00"
+                                                  << "0.00";
 }
 
 void TestGridModel::format()
@@ -104,8 +117,8 @@ void TestGridModel::negativesShownAsRedAbsoluteOnBlueRow()
     auto src = sales();
     GridModel model;
     model.setSourceModel(src.get());
-    model.setColumns({GridColumn("产品名称"), GridColumn("数量").negativesRed(),
-                      GridColumn("金额").money().negativesRed()});
+    model.setColumns(
+        {GridColumn("产品名称"), GridColumn("数量").negativesRed(), GridColumn("金额").money().negativesRed()});
     const QModelIndex qty = model.index(1, 1);
     QCOMPARE(qty.data().toString(), QString("2"));
     QCOMPARE(model.index(1, 2).data().toString(), QString("￥3.50"));
@@ -230,9 +243,8 @@ void TestGridModel::screenRowFilterCombinesWithSearch()
     model.setSourceModel(&filter);
     model.setColumns({GridColumn("产品名称").count()});
     // As a category tree would: only some codes.
-    filter.setRowFilter([](const QAbstractItemModel &m, int row) {
-        return m.index(row, 0).data().toString() <= "CP000002";
-    });
+    filter.setRowFilter(
+        [](const QAbstractItemModel &m, int row) { return m.index(row, 0).data().toString() <= "CP000002"; });
     QCOMPARE(model.rowCount(), 2);
     QCOMPARE(model.footerText(0), QString("2"));
     filter.setKeyword("橡皮");

@@ -57,12 +57,12 @@ struct GoodsList
     {
         rows.setHorizontalHeaderLabels({"编号", "产品名称", "条形码", "计量单位", "参考销售价格", "进价"});
         for (int i = 1; i <= count; ++i)
-            add({QString("CP%1").arg(i, 6, 10, QChar('0')), QString("钢笔%1号").arg(i), QString("69012345%1").arg(i, 5, 10, QChar('0')),
-                 "支", 12.5 * i, 8.0});
+            add({QString("CP%1").arg(i, 6, 10, QChar('0')), QString("钢笔%1号").arg(i),
+                 QString("69012345%1").arg(i, 5, 10, QChar('0')), "支", 12.5 * i, 8.0});
         model.setSourceModel(&rows);
         model.setColumns({GridColumn("编号").footerLabel("合计："), GridColumn("产品名称").count(),
-                          GridColumn("条形码"), GridColumn("计量单位"),
-                          GridColumn("参考销售价格").money().sum(), GridColumn("进价").money().hide()});
+                          GridColumn("条形码"), GridColumn("计量单位"), GridColumn("参考销售价格").money().sum(),
+                          GridColumn("进价").money().hide()});
     }
 
     void add(const QList<QVariant> &values)
@@ -95,8 +95,9 @@ const QHash<QString, QStringList> &namedObjects()
         {"tuihuo_m_all", {"Memo16", "Memo17", "Memo4"}},
         {"jinhuo_shiji", {"Memo16", "Memo17", "Memo22"}},
         {"kh_tuihuo_m", {"Memo16", "Memo14", "Memo17"}},
-        {"kh_tuihuo_m_dj", {"Memo30", "Memo13", "Memo15", "Memo26", "Memo28", "Memo24", "Memo14", "Memo12",
-                            "Memo16", "Memo17", "Memo18", "Memo19", "Memo20", "Memo21"}},
+        {"kh_tuihuo_m_dj",
+         {"Memo30", "Memo13", "Memo15", "Memo26", "Memo28", "Memo24", "Memo14", "Memo12", "Memo16", "Memo17", "Memo18",
+          "Memo19", "Memo20", "Memo21"}},
         {"xfgl", {"Memo16", "Memo14", "Memo17"}},
         {"xf_mxn", {"Memo10", "Memo6", "Memo4", "Memo45"}},
         {"xf_shiji", {"Memo16", "Memo14", "Memo17"}},
@@ -151,8 +152,9 @@ void TestListReport::printedListHasTitleShopDateAndRows()
     shop.dm->UserUnitName = "晨光文具店";
     shop.dm->setToday(QDate(2008, 3, 5));
     GoodsList goods;
-    auto report = prepareReport(*shop.dm, &goods.model,
-                                ReportRequest("chanpin_list.rmf", "产品资料").company(*shop.dm, "Memo16").printDate(*shop.dm, "Memo17"));
+    auto report = prepareReport(
+        *shop.dm, &goods.model,
+        ReportRequest("chanpin_list.rmf", "产品资料").company(*shop.dm, "Memo16").printDate(*shop.dm, "Memo17"));
     QVERIFY(report);
     QVERIFY(shop.dialogs.shown.isEmpty());
     const QString pdf = shop.home() + "/goods.pdf";
@@ -162,8 +164,8 @@ void TestListReport::printedListHasTitleShopDateAndRows()
     QVERIFY2(text.contains("产品资料"), qPrintable(text));
     QVERIFY(text.contains("晨光文具店"));
     QVERIFY(text.contains("打印日期：2008年3月5日"));
-    for (const QString &cell : {"编号", "产品名称", "参考销售价格", "CP000001", "钢笔1号", "6901234500001", "￥12.50",
-                                "CP000003", "钢笔3号", "￥37.50"})
+    for (const QString cell : {"编号", "产品名称", "参考销售价格", "CP000001", "钢笔1号", "6901234500001", "￥12.50",
+                               "CP000003", "钢笔3号", "￥37.50"})
         QVERIFY2(text.contains(cell), qPrintable(cell));
     // The footer row: label, count, sum; the hidden column stays off paper.
     QVERIFY(text.contains("合计："));
@@ -210,14 +212,15 @@ void TestListReport::brokenTemplateIsReported_data()
     QTest::addColumn<QString>("reason");
     QTest::newRow("not json") << QByteArray("{\n  \"format\": \"stationer-report\",\n  \"page\": {,}\n}") << "第 3 行";
     QTest::newRow("another format") << QByteArray("{\"format\": \"other\"}") << "format";
-    QTest::newRow("bad orientation") << QByteArray("{\"format\": \"stationer-report\", \"page\": {\"orientation\": \"sideways\"}}")
+    QTest::newRow("bad orientation") << QByteArray(
+        "{\"format\": \"stationer-report\", \"page\": {\"orientation\": \"sideways\"}}")
                                      << "page.orientation";
-    QTest::newRow("negative position")
-        << QByteArray("{\"format\": \"stationer-report\", \"header\": {\"objects\": [{\"name\": \"Memo16\", \"x\": -3}]}}")
-        << "header.objects[0].x";
-    QTest::newRow("bad vertical alignment")
-        << QByteArray("{\"format\": \"stationer-report\", \"summary\": {\"objects\": [{\"text\": \"a\", \"valign\": \"middle\"}]}}")
-        << "summary.objects[0].valign";
+    QTest::newRow("negative position") << QByteArray(
+        "{\"format\": \"stationer-report\", \"header\": {\"objects\": [{\"name\": \"Memo16\", \"x\": -3}]}}")
+                                       << "header.objects[0].x";
+    QTest::newRow("bad vertical alignment") << QByteArray(
+        "{\"format\": \"stationer-report\", \"summary\": {\"objects\": [{\"text\": \"a\", \"valign\": \"middle\"}]}}")
+                                            << "summary.objects[0].valign";
 }
 
 void TestListReport::brokenTemplateIsReported()
@@ -286,7 +289,8 @@ void TestListReport::longListRunsOverPagesWithTitlesOnEach()
     QCOMPARE(pageTexts.size(), pages);
     for (int i = 0; i < pages; ++i) {
         QVERIFY(pageTexts.at(i).contains("参考销售价格"));
-        QVERIFY(QString(pageTexts.at(i)).remove(QLatin1Char(' ')).contains(QString("第%1页/共%2页").arg(i + 1).arg(pages)));
+        QVERIFY(
+            QString(pageTexts.at(i)).remove(QLatin1Char(' ')).contains(QString("第%1页/共%2页").arg(i + 1).arg(pages)));
     }
     // Heading on the first page only, totals after the last row.
     QVERIFY(pageTexts.first().contains("库存报表"));
@@ -307,14 +311,17 @@ void TestListReport::rangeAndBandsArePrinted()
     shop.dm->UserUnitName = "晨光文具店";
     QStandardItemModel rows(0, 4);
     rows.setHorizontalHeaderLabels({"产品名称", "公司实际进货", "客户实际消费", "客户退货数量"});
-    rows.appendRow({new QStandardItem("铅笔"), new QStandardItem("100"), new QStandardItem("80"), new QStandardItem("-3")});
+    rows.appendRow(
+        {new QStandardItem("铅笔"), new QStandardItem("100"), new QStandardItem("80"), new QStandardItem("-3")});
     GridModel model;
     model.setSourceModel(&rows);
     model.setColumns({GridColumn("产品名称").footerLabel("合计："), GridColumn("公司实际进货").under("公司").sum(),
-                      GridColumn("客户实际消费").under("客户").sum(), GridColumn("客户退货数量").under("客户").sum().negativesRed()});
+                      GridColumn("客户实际消费").under("客户").sum(),
+                      GridColumn("客户退货数量").under("客户").sum().negativesRed()});
     const QLocale zh(QLocale::Chinese, QLocale::China);
     auto report = prepareReport(*shop.dm, &model,
-                                ReportRequest("baobiao.rmf", "营业汇总").company(*shop.dm, "Memo16")
+                                ReportRequest("baobiao.rmf", "营业汇总")
+                                    .company(*shop.dm, "Memo16")
                                     .range("Memo22", DateRange::between(QDate(2008, 3, 1), QDate(2008, 3, 15)), zh)
                                     .printDate(*shop.dm, "Memo17"));
     QVERIFY(report);
@@ -334,29 +341,38 @@ void TestListReport::documentTemplatesFillNamedFields()
     TestShop shop;
     installTemplates(shop);
     shop.dm->UserUnitName = "晨光文具店";
-    shop.exec("insert into userunit (UserunitName, Address, Phone, Contact) values ('晨光文具店', '解放路12号', '0571-8888', '王经理')");
+    shop.exec(
+        "insert into userunit (UserunitName, Address, Phone, Contact) values ('晨光文具店', '解放路12号', '0571-8888', '王经理')");
 
     // The return document: everything in named objects, no rows.
-    auto dj = prepareReport(*shop.dm, nullptr, ReportRequest("kh_tuihuo_m_dj.rmf", "客户退货单据")
-                                                   .company(*shop.dm, "Memo30").set("Memo13", "李四")
-                                                   .set("Memo15", "KHTH080315000001").set("Memo12", "钢笔")
-                                                   .set("Memo20", "2").set("Memo21", "30.00"));
+    auto dj = prepareReport(*shop.dm, nullptr,
+                            ReportRequest("kh_tuihuo_m_dj.rmf", "客户退货单据")
+                                .company(*shop.dm, "Memo30")
+                                .set("Memo13", "李四")
+                                .set("Memo15", "KHTH080315000001")
+                                .set("Memo12", "钢笔")
+                                .set("Memo20", "2")
+                                .set("Memo21", "30.00"));
     QVERIFY(dj);
     QVERIFY(dj->savePdf(shop.home() + "/dj.pdf"));
     const QString djText = pdfText(shop.home() + "/dj.pdf");
-    for (const QString &s : {"晨光文具店", "客户退货单", "李四", "KHTH080315000001", "钢笔", "30.00", "退货数量"})
+    for (const QString s : {"晨光文具店", "客户退货单", "李四", "KHTH080315000001", "钢笔", "30.00", "退货数量"})
         QVERIFY2(djText.contains(s), qPrintable(s));
 
     // The sales document: header fields, goods rows, company data from the company table.
     GoodsList goods(2);
-    auto mxn = prepareReport(*shop.dm, &goods.model, ReportRequest("xf_mxn.rmf", "销售单").allowOrdinaryStaff()
-                                                         .set("Memo10", "张三").set("Memo6", "日期：2008/3/15")
-                                                         .set("Memo4", "单据号: SF080315000001").set("Memo45", "经办人: 王五"));
+    auto mxn = prepareReport(*shop.dm, &goods.model,
+                             ReportRequest("xf_mxn.rmf", "销售单")
+                                 .allowOrdinaryStaff()
+                                 .set("Memo10", "张三")
+                                 .set("Memo6", "日期：2008/3/15")
+                                 .set("Memo4", "单据号: SF080315000001")
+                                 .set("Memo45", "经办人: 王五"));
     QVERIFY(mxn);
     QVERIFY(mxn->savePdf(shop.home() + "/mxn.pdf"));
     const QString text = pdfText(shop.home() + "/mxn.pdf");
-    for (const QString &s : {"晨光文具店", "张三", "日期：2008/3/15", "单据号: SF080315000001", "经办人: 王五",
-                             "解放路12号", "0571-8888", "钢笔2号", "￥37.50"})
+    for (const QString s : {"晨光文具店", "张三", "日期：2008/3/15", "单据号: SF080315000001", "经办人: 王五",
+                            "解放路12号", "0571-8888", "钢笔2号", "￥37.50"})
         QVERIFY2(text.contains(s), qPrintable(s));
 }
 
@@ -401,14 +417,14 @@ void TestListReport::longNameWrapsAndLeavesTheCodesWhole()
     installTemplates(shop);
     // The goods list as the catalogue screen shows it.
     QStandardItemModel rows(0, 9);
-    rows.setHorizontalHeaderLabels({"编号", "产品名称", "条形码", "型号", "规格", "描述", "计量单位", "参考销售价格", "折扣率"});
+    rows.setHorizontalHeaderLabels(
+        {"编号", "产品名称", "条形码", "型号", "规格", "描述", "计量单位", "参考销售价格", "折扣率"});
     const QString longName = QString("超长品名").repeated(nameLength / 4);
     for (int i = 1; i <= 4; ++i) {
         QList<QStandardItem *> items;
-        for (const QVariant &v : QList<QVariant>{QString("CP%1").arg(i, 6, 10, QChar('0')),
-                                                 i == 4 ? longName : QString("钢笔%1号").arg(i),
-                                                 QString("69012345%1").arg(i, 5, 10, QChar('0')), "HB-2", "0.5mm",
-                                                 "黑色", "支", 12.5 * i, 1.0}) {
+        for (const QVariant &v : QList<QVariant>{
+                 QString("CP%1").arg(i, 6, 10, QChar('0')), i == 4 ? longName : QString("钢笔%1号").arg(i),
+                 QString("69012345%1").arg(i, 5, 10, QChar('0')), "HB-2", "0.5mm", "黑色", "支", 12.5 * i, 1.0}) {
             auto *item = new QStandardItem;
             item->setData(v, Qt::EditRole);
             items << item;
@@ -427,8 +443,8 @@ void TestListReport::longNameWrapsAndLeavesTheCodesWhole()
     const QString text = pdfText(pdf);
     // Every code, barcode, price and title whole (a squeezed column wraps
     // them: "编\n号", "0.\n5mm"); the long name wrapped, not dropped.
-    for (const QString &cell : {"CP000001", "CP000002", "CP000003", "CP000004", "6901234500004", "￥12.50", "￥50.00",
-                                "钢笔3号", "0.5mm", "参考销售价格", "计量单位"})
+    for (const QString cell : {"CP000001", "CP000002", "CP000003", "CP000004", "6901234500004", "￥12.50", "￥50.00",
+                               "钢笔3号", "0.5mm", "参考销售价格", "计量单位"})
         QVERIFY2(text.contains(cell), qPrintable(cell + " not in:\n" + text));
     QVERIFY(text.contains("超长品名超长品名"));
     QCOMPARE(pdfPages(pdf), 1);

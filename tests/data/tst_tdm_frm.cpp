@@ -48,15 +48,22 @@ void TestTDM_frm::nextCode_data()
     QTest::addColumn<QStringList>("stored");
     QTest::addColumn<QString>("prefix");
     QTest::addColumn<QString>("expected");
-    QTest::newRow("empty table") << QStringList{} << "KH" << "KH000001";
-    QTest::newRow("after 9") << QStringList{"KH000001", "KH000009"} << "KH" << "KH000010";
-    QTest::newRow("other prefixes ignored") << QStringList{"KH000003", "GHS000020"} << "KH" << "KH000004";
-    QTest::newRow("lower-case stored code") << QStringList{"kh000005"} << "KH" << "KH000006";
+    QTest::newRow("empty table") << QStringList{} << "KH"
+                                 << "KH000001";
+    QTest::newRow("after 9") << QStringList{"KH000001", "KH000009"} << "KH"
+                             << "KH000010";
+    QTest::newRow("other prefixes ignored") << QStringList{"KH000003", "GHS000020"} << "KH"
+                                            << "KH000004";
+    QTest::newRow("lower-case stored code") << QStringList{"kh000005"} << "KH"
+                                            << "KH000006";
     // The counter is compared as a number: a series past six digits still grows.
-    QTest::newRow("past 999999") << QStringList{"KH999999", "KH1000000"} << "KH" << "KH1000001";
-    QTest::newRow("stray non-numeric code") << QStringList{"KH000002", "KH00000X", "KHABC"} << "KH" << "KH000003";
+    QTest::newRow("past 999999") << QStringList{"KH999999", "KH1000000"} << "KH"
+                                 << "KH1000001";
+    QTest::newRow("stray non-numeric code") << QStringList{"KH000002", "KH00000X", "KHABC"} << "KH"
+                                            << "KH000003";
     // An empty prefix takes every numbered value of the column.
-    QTest::newRow("empty prefix") << QStringList{"000004", "ZY000009"} << "" << "000005";
+    QTest::newRow("empty prefix") << QStringList{"000004", "ZY000009"} << ""
+                                  << "000005";
 }
 
 void TestTDM_frm::nextCode()
@@ -125,15 +132,24 @@ void TestTDM_frm::capitalAmount_data()
 {
     QTest::addColumn<QString>("amount");
     QTest::addColumn<QString>("expected");
-    QTest::newRow("1234.5") << "1234.5" << "壹千贰佰叁拾肆元伍角零分";
-    QTest::newRow("100") << "100" << "壹佰零拾零元零角零分";
-    QTest::newRow("0") << "0" << "零元零角零分";
-    QTest::newRow("0.5") << "0.5" << "零元伍角零分";
-    QTest::newRow("1000000") << "1000000" << "壹佰零拾零万零千零佰零拾零元零角零分";
-    QTest::newRow("rounded to cents") << "0.125" << "零元壹角叁分";
-    QTest::newRow("position 9 is 十") << "1000000000" << "壹十零亿零千零佰零拾零万零千零佰零拾零元零角零分";
-    QTest::newRow("negative") << "-1" << "";
-    QTest::newRow("beyond the table") << "1000000000000" << "";
+    QTest::newRow("1234.5") << "1234.5"
+                            << "壹千贰佰叁拾肆元伍角零分";
+    QTest::newRow("100") << "100"
+                         << "壹佰零拾零元零角零分";
+    QTest::newRow("0") << "0"
+                       << "零元零角零分";
+    QTest::newRow("0.5") << "0.5"
+                         << "零元伍角零分";
+    QTest::newRow("1000000") << "1000000"
+                             << "壹佰零拾零万零千零佰零拾零元零角零分";
+    QTest::newRow("rounded to cents") << "0.125"
+                                      << "零元壹角叁分";
+    QTest::newRow("position 9 is 十") << "1000000000"
+                                      << "壹十零亿零千零佰零拾零万零千零佰零拾零元零角零分";
+    QTest::newRow("negative") << "-1"
+                              << "";
+    QTest::newRow("beyond the table") << "1000000000000"
+                                      << "";
 }
 
 void TestTDM_frm::capitalAmount()
@@ -229,12 +245,18 @@ void TestTDM_frm::updateAvgPrice_data()
     QTest::addColumn<double>("quantity");
     QTest::addColumn<QString>("price");
     QTest::addColumn<QString>("expected");
-    QTest::newRow("moves the average") << QVariant(4.0) << 10.0 << 10.0 << "5.00" << "4.5";
-    QTest::newRow("no average yet") << QVariant(0.0) << 10.0 << 10.0 << "5.00" << "5";
-    QTest::newRow("null average is 0") << QVariant() << 3.0 << 2.0 << "7.25" << "7.25";
-    QTest::newRow("stock 20, +5 at 12.50") << QVariant(10.0) << 20.0 << 5.0 << "12.50" << "10.5";
-    QTest::newRow("negative stock counts by size") << QVariant(10.0) << -3.0 << 5.0 << "12" << "11.25";
-    QTest::newRow("price to cents") << QVariant(0.0) << 0.0 << 1.0 << "0.125" << "0.13";
+    QTest::newRow("moves the average") << QVariant(4.0) << 10.0 << 10.0 << "5.00"
+                                       << "4.5";
+    QTest::newRow("no average yet") << QVariant(0.0) << 10.0 << 10.0 << "5.00"
+                                    << "5";
+    QTest::newRow("null average is 0") << QVariant() << 3.0 << 2.0 << "7.25"
+                                       << "7.25";
+    QTest::newRow("stock 20, +5 at 12.50") << QVariant(10.0) << 20.0 << 5.0 << "12.50"
+                                           << "10.5";
+    QTest::newRow("negative stock counts by size") << QVariant(10.0) << -3.0 << 5.0 << "12"
+                                                   << "11.25";
+    QTest::newRow("price to cents") << QVariant(0.0) << 0.0 << 1.0 << "0.125"
+                                    << "0.13";
 }
 
 void TestTDM_frm::updateAvgPrice()
@@ -381,13 +403,13 @@ void TestTDM_frm::filterByKeyword()
     QCOMPARE(model.rowCount(), 2);
     TDM_frm::FilterByKeyword(model, "cp000003");   // case does not count
     QCOMPARE(model.rowCount(), 1);
-    TDM_frm::FilterByKeyword(model, "42");          // only text columns
+    TDM_frm::FilterByKeyword(model, "42");   // only text columns
     QCOMPARE(model.rowCount(), 3);
-    TDM_frm::FilterByKeyword(model, "没有");        // no match: every row stays
+    TDM_frm::FilterByKeyword(model, "没有");   // no match: every row stays
     QCOMPARE(model.rowCount(), 3);
     QVERIFY(!model.isFiltering());
     TDM_frm::FilterByKeyword(model, "圆珠");
-    TDM_frm::FilterByKeyword(model, "  ");          // blank removes the filter
+    TDM_frm::FilterByKeyword(model, "  ");   // blank removes the filter
     QCOMPARE(model.rowCount(), 3);
 }
 

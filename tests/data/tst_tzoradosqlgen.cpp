@@ -78,13 +78,13 @@ void TestTzorADOSQLGen::statementsInRowOrderThenDeletions()
     TzorADOSQLGen gen;
     configure(gen, rows);
 
-    rows.removeRow(3);                       // d, deleted first
-    rows.setValue(1, "qty", 20);             // b
+    rows.removeRow(3);             // d, deleted first
+    rows.setValue(1, "qty", 20);   // b
     const int added = rows.appendRow();
     rows.setValue(added, "id", 5);
     rows.setValue(added, "name", "e");
-    rows.setValue(0, "name", "A");           // a
-    rows.removeRow(2);                       // c, deleted second
+    rows.setValue(0, "name", "A");   // a
+    rows.removeRow(2);               // c, deleted second
 
     const TSQLArray sql = gen.GenerateSQL();
     QCOMPARE(sql.size(), 5);
@@ -235,7 +235,7 @@ void TestTzorADOSQLGen::nullFieldsLeftToTableDefaults()
     TzorADOSQLGen gen;
     configure(gen, rows);
     const int r = rows.appendRow();
-    rows.setValue(r, "name", "");     // empty text is a value, not null
+    rows.setValue(r, "name", "");   // empty text is a value, not null
     rows.setValue(r, "qty", 0);
     const TSQLArray sql = gen.GenerateSQL();
     QCOMPARE(sql.size(), 1);
@@ -391,13 +391,20 @@ void TestTzorADOSQLGen::refusals_data()
 {
     QTest::addColumn<QString>("setup");
     QTest::addColumn<QString>("message");
-    QTest::newRow("no table name") << "no table" << "没有设置TableName 或者KeyField!";
-    QTest::newRow("no key field") << "no key" << "没有设置TableName 或者KeyField!";
-    QTest::newRow("local row set") << "local" << "抱歉, 只支持ADO 数据集";
-    QTest::newRow("no connection") << "no connection" << "SQLGen Require a ADOConnection Object!";
-    QTest::newRow("closed connection") << "closed" << "SQLGen Require a ADOConnection Object!";
-    QTest::newRow("unknown table") << "unknown table" << "数据表 nosuch 不存在";
-    QTest::newRow("key not in field list") << "key not listed" << "KeyField id 不在字段列表中";
+    QTest::newRow("no table name") << "no table"
+                                   << "没有设置TableName 或者KeyField!";
+    QTest::newRow("no key field") << "no key"
+                                  << "没有设置TableName 或者KeyField!";
+    QTest::newRow("local row set") << "local"
+                                   << "抱歉, 只支持ADO 数据集";
+    QTest::newRow("no connection") << "no connection"
+                                   << "SQLGen Require a ADOConnection Object!";
+    QTest::newRow("closed connection") << "closed"
+                                       << "SQLGen Require a ADOConnection Object!";
+    QTest::newRow("unknown table") << "unknown table"
+                                   << "数据表 nosuch 不存在";
+    QTest::newRow("key not in field list") << "key not listed"
+                                           << "KeyField id 不在字段列表中";
 }
 
 void TestTzorADOSQLGen::refusals()

@@ -50,9 +50,5 @@ struct SecondTill
     DialogsWithInterlude dialogs;
     TDM_frm dm;
 
-    explicit SecondTill(const TestShop &shop)
-        : dm(shop.home(), dialogs)
-    {
-        dm.connectTo(shop.dm->userDatabasePath());
-    }
+    explicit SecondTill(const TestShop &shop) : dm(shop.home(), dialogs) { dm.connectTo(shop.dm->userDatabasePath()); }
 };

@@ -73,7 +73,8 @@ private Q_SLOTS:
         SecondTill other(shop);
         QVERIFY(CustomerRecords(other.dm).addCustomer(partyForm(QStringLiteral("甲"))).saved);
 
-        const PartySaveResult saved = customers.addCustomer(partyForm(QStringLiteral("乙"), {}, QStringLiteral("KH000002")));
+        const PartySaveResult saved =
+            customers.addCustomer(partyForm(QStringLiteral("乙"), {}, QStringLiteral("KH000002")));
         QCOMPARE(saved.code, QStringLiteral("KH000003"));
         QCOMPARE(shop.count(QStringLiteral("khinfo"), QStringLiteral("[编号]='KH000002'")), 1);
     }
@@ -85,8 +86,10 @@ private Q_SLOTS:
         QTest::newRow("empty") << QString() << CustomerRecords::nameRequiredText();
         QTest::newRow("blanks only") << QStringLiteral("   ") << CustomerRecords::nameRequiredText();
         QTest::newRow("same name") << QStringLiteral("晨光文具") << CustomerRecords::duplicateNameText();
-        QTest::newRow("same name after trimming") << QStringLiteral("  晨光文具 ") << CustomerRecords::duplicateNameText();
-        QTest::newRow("same name in other letter case") << QStringLiteral("abc SHOP") << CustomerRecords::duplicateNameText();
+        QTest::newRow("same name after trimming")
+            << QStringLiteral("  晨光文具 ") << CustomerRecords::duplicateNameText();
+        QTest::newRow("same name in other letter case")
+            << QStringLiteral("abc SHOP") << CustomerRecords::duplicateNameText();
         QTest::newRow("walk-in name") << QStringLiteral("普通客户") << CustomerRecords::duplicateNameText();
     }
 
@@ -140,16 +143,16 @@ private Q_SLOTS:
 
     void editingACustomer_data()
     {
-        QTest::addColumn<QString>("row");      // whose row is edited
+        QTest::addColumn<QString>("row");   // whose row is edited
         QTest::addColumn<QString>("newName");
-        QTest::addColumn<QString>("message");  // empty: saved
+        QTest::addColumn<QString>("message");   // empty: saved
         QTest::newRow("other fields only") << "KH000002" << QStringLiteral("晨光文具") << QString();
         QTest::newRow("name of another customer") << "KH000002" << QStringLiteral("得力办公") << QString();
         QTest::newRow("empty name") << "KH000002" << QStringLiteral(" ") << CustomerRecords::nameRequiredText();
-        QTest::newRow("into the walk-in name") << "KH000002" << QStringLiteral(" 普通客户 ")
-                                               << CustomerRecords::walkInNameReservedText();
-        QTest::newRow("the walk-in customer renamed") << "KH000001" << QStringLiteral("散客")
-                                                      << CustomerRecords::walkInRenameText();
+        QTest::newRow("into the walk-in name")
+            << "KH000002" << QStringLiteral(" 普通客户 ") << CustomerRecords::walkInNameReservedText();
+        QTest::newRow("the walk-in customer renamed")
+            << "KH000001" << QStringLiteral("散客") << CustomerRecords::walkInRenameText();
     }
 
     void editingACustomer()
@@ -215,8 +218,8 @@ private Q_SLOTS:
         QTest::addColumn<int>("result");
         QTest::addColumn<QStringList>("messages");
         const QString question = QStringLiteral("KH000002\n晨光文具");
-        QTest::newRow("nothing recorded") << "" << true << int(PartyDeleteResult::Deleted)
-                                          << QStringList{question, QStringLiteral("删除成功！")};
+        QTest::newRow("nothing recorded")
+            << "" << true << int(PartyDeleteResult::Deleted) << QStringList{question, QStringLiteral("删除成功！")};
         QTest::newRow("the user says no") << "" << false << int(PartyDeleteResult::Declined) << QStringList{question};
         QTest::newRow("one sale") << "sale" << true << int(PartyDeleteResult::InUse)
                                   << QStringList{CustomerRecords::inUseText()};
@@ -241,10 +244,14 @@ private Q_SLOTS:
         else if (business == QLatin1String("return"))
             addSalesLine(shop, code, QStringLiteral("ZY000001"), -1);
         else if (business == QLatin1String("prepayment")) {
-            shop.exec(QStringLiteral("insert into khjiaofei_m (kehubianhao, riqi, shijijine, zhaiyao) values (:c, '2025-01-01', 100, '预付款')"),
-                      {{QStringLiteral("c"), code}});
-            shop.exec(QStringLiteral("insert into zhuangwu (unitbianhao, jieyujine, quankuanjine, leibie) values (:c, 100, 0, '客户')"),
-                      {{QStringLiteral("c"), code}});
+            shop.exec(
+                QStringLiteral(
+                    "insert into khjiaofei_m (kehubianhao, riqi, shijijine, zhaiyao) values (:c, '2025-01-01', 100, '预付款')"),
+                {{QStringLiteral("c"), code}});
+            shop.exec(
+                QStringLiteral(
+                    "insert into zhuangwu (unitbianhao, jieyujine, quankuanjine, leibie) values (:c, 100, 0, '客户')"),
+                {{QStringLiteral("c"), code}});
         }
         shop.dialogs.shown.clear();
         shop.dialogs.answers.enqueue(answer);
@@ -252,7 +259,8 @@ private Q_SLOTS:
         QCOMPARE(int(customers.deleteCustomer(code, QStringLiteral("晨光文具"))), result);
         QCOMPARE(shop.dialogs.texts_shown(), messages);
         const bool gone = result == int(PartyDeleteResult::Deleted);
-        QCOMPARE(shop.count(QStringLiteral("khinfo"), QStringLiteral("[编号]=:c"), {{QStringLiteral("c"), code}}), gone ? 0 : 1);
+        QCOMPARE(shop.count(QStringLiteral("khinfo"), QStringLiteral("[编号]=:c"), {{QStringLiteral("c"), code}}),
+                 gone ? 0 : 1);
         if (!messages.isEmpty() && messages.first().contains(QLatin1Char('\n')))
             QVERIFY(shop.dialogs.shown.first().contains(CustomerRecords::deleteCaption()));
     }

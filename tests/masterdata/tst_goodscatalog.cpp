@@ -41,8 +41,9 @@ struct CatalogShop
         : catalog(*shop.dm, dialogs, purpose)
         , tree(new TzorDBTreeMan(&owner))
     {
-        shop.exec(QStringLiteral("insert into sptype (CataID, ParentID, CataName) values"
-                                 " ('T000001', null, '文具'), ('T000002', 'T000001', '笔'), ('T000003', 'T000001', '纸')"));
+        shop.exec(
+            QStringLiteral("insert into sptype (CataID, ParentID, CataName) values"
+                           " ('T000001', null, '文具'), ('T000002', 'T000001', '笔'), ('T000003', 'T000001', '纸')"));
         shop.addGoods(QStringLiteral("CP000001"), QStringLiteral("铅笔"), 10, 0, QStringLiteral("6901"),
                       QStringLiteral("T000002"));
         shop.addGoods(QStringLiteral("CP000002"), QStringLiteral("钢笔"), 0, 0, QStringLiteral("6902"),
@@ -93,6 +94,11 @@ private Q_SLOTS:
 
     void changeOfCategory();
 
+    void goneGoodsRow_data();
+    void goneGoodsRow();
+    void goodsDeletedWhileAsking();
+    void emptyListHasNothingToEdit();
+
     void salesPriceHistory();
     void purchasePriceHistory_data();
     void purchasePriceHistory();
@@ -132,11 +138,15 @@ void tst_GoodsCatalog::newGoodsCategory_data()
     QTest::addColumn<bool>("selected");
     QTest::addColumn<QString>("key");
     QTest::addColumn<QString>("message");
-    QTest::newRow("no node selected") << false << "" << "请点选一下您要新增产品所属的分类，谢谢！";
-    QTest::newRow("root node") << true << ""
-                               << "对不起，只能在某一个类别里面新增具体的产品，如果还没有产品类别，请选添加产品的分类！";
-    QTest::newRow("category with sub-categories") << true << "T000001" << "对不起，只能在最后一个类别里面新增具体的产品！";
-    QTest::newRow("last category") << true << "T000003" << "";
+    QTest::newRow("no node selected") << false << ""
+                                      << "请点选一下您要新增产品所属的分类，谢谢！";
+    QTest::newRow("root node")
+        << true << ""
+        << "对不起，只能在某一个类别里面新增具体的产品，如果还没有产品类别，请选添加产品的分类！";
+    QTest::newRow("category with sub-categories") << true << "T000001"
+                                                  << "对不起，只能在最后一个类别里面新增具体的产品！";
+    QTest::newRow("last category") << true << "T000003"
+                                   << "";
 }
 
 void tst_GoodsCatalog::newGoodsCategory()
@@ -180,7 +190,8 @@ void tst_GoodsCatalog::emptyBarcodeRestoresTheFullList()
 void tst_GoodsCatalog::goodsWithSalesIsNotDeleted()
 {
     CatalogShop s;
-    s.shop.exec(QStringLiteral("insert into XF (luishuihao, chanpinbianhao, xiaoshoushuliang) values ('SF1', 'CP000002', 0)"));
+    s.shop.exec(
+        QStringLiteral("insert into XF (luishuihao, chanpinbianhao, xiaoshoushuliang) values ('SF1', 'CP000002', 0)"));
     QVERIFY(!s.catalog.deleteGoods(s.row(QStringLiteral("CP000002"))));
     QCOMPARE(s.dialogs.texts_shown(), QStringList{QStringLiteral("此产品已经发生过消费业务，不能删除！")});
     QCOMPARE(s.shop.count(QStringLiteral("spinfo")), 3);
@@ -191,12 +202,14 @@ void tst_GoodsCatalog::goodsWithOnlyPurchasesIsDeleted()
     CatalogShop s;
     s.shop.exec(QStringLiteral("insert into InOut (liushuihao, cpbh, shuliang, jtjg, leibei) values"
                                " ('JH1', 'CP000002', 5, 2, '进货'), ('TH1', 'CP000002', -1, 2, '退货')"));
-    s.shop.exec(QStringLiteral("insert into chanpinpic (bianhao, pic) values ('CP000002', 'a.jpg'), ('CP000001', 'b.jpg')"));
+    s.shop.exec(
+        QStringLiteral("insert into chanpinpic (bianhao, pic) values ('CP000002', 'a.jpg'), ('CP000001', 'b.jpg')"));
     s.shop.exec(QStringLiteral("insert into SpJianGe (GoodsID, price) values ('CP000002', 3), ('CP000001', 4)"));
     s.dialogs.answers.enqueue(true);
     QVERIFY(s.catalog.deleteGoods(s.row(QStringLiteral("CP000002"))));
-    QCOMPARE(s.dialogs.shown, (QStringList{QStringLiteral("question|询问：要删除此商品吗？|CP000002\n钢笔"),
-                                           QStringLiteral("information||删除成功！")}));
+    QCOMPARE(s.dialogs.shown,
+             (QStringList{QStringLiteral("question|询问：要删除此商品吗？|CP000002\n钢笔"),
+                          QStringLiteral("information||删除成功！")}));
     QCOMPARE(s.codes(), (QStringList{QStringLiteral("CP000001"), QStringLiteral("CP000003")}));
     QCOMPARE(s.shop.count(QStringLiteral("InOut"), QStringLiteral("cpbh = 'CP000002'")), 2);
     QCOMPARE(s.shop.count(QStringLiteral("chanpinpic")), 1);
@@ -218,7 +231,8 @@ void tst_GoodsCatalog::saleRecordedWhileAskingBlocksTheDeletion()
     CatalogShop s;
     s.dialogs.answers.enqueue(true);
     s.dialogs.whileAsking = [&s] {
-        s.shop.exec(QStringLiteral("insert into XF (luishuihao, chanpinbianhao, xiaoshoushuliang) values ('SF2', 'CP000001', 1)"));
+        s.shop.exec(QStringLiteral(
+            "insert into XF (luishuihao, chanpinbianhao, xiaoshoushuliang) values ('SF2', 'CP000001', 1)"));
     };
     QVERIFY(!s.catalog.deleteGoods(s.row(QStringLiteral("CP000001"))));
     QCOMPARE(s.dialogs.texts_shown().last(), QStringLiteral("此产品已经发生过消费业务，不能删除！"));
@@ -236,6 +250,69 @@ void tst_GoodsCatalog::changeOfCategory()
     QCOMPARE(s.codes(), QStringList{QStringLiteral("CP000001")});
 }
 
+// Another till deleted the goods after the list was read. With its page
+// read afterwards the row is blank (as when a page cannot be read); read
+// before, it still shows the goods. Either way each action says so, changes
+// nothing and reads the list again.
+void tst_GoodsCatalog::goneGoodsRow_data()
+{
+    QTest::addColumn<QString>("action");
+    QTest::addColumn<bool>("pageReadBefore");
+    for (const char *action : {"delete", "change category", "edit", "choose"}) {
+        QTest::addRow("%s, blank row", action) << QString::fromLatin1(action) << false;
+        QTest::addRow("%s, row still shown", action) << QString::fromLatin1(action) << true;
+    }
+}
+
+void tst_GoodsCatalog::goneGoodsRow()
+{
+    QFETCH(QString, action);
+    QFETCH(bool, pageReadBefore);
+    CatalogShop s;
+    s.select(QStringLiteral("T000002"));
+    const int row = s.row(QStringLiteral("CP000002"));
+    QCOMPARE(row, 1);
+    if (pageReadBefore)
+        QCOMPARE(s.catalog.list().code(row), QStringLiteral("CP000002"));
+    s.shop.exec(QStringLiteral("delete from spinfo where bianhao = 'CP000002'"));
+    QCOMPARE(s.catalog.list().code(row).isEmpty(), !pageReadBefore);
+    s.dialogs.answers.enqueue(true);
+    bool done = true;
+    if (action == "delete")
+        done = s.catalog.deleteGoods(row);
+    else if (action == "change category")
+        done = s.catalog.changeCategory(row, QStringLiteral("T000003"));
+    else if (action == "edit")
+        done = s.catalog.existingGoods(row).has_value();
+    else
+        done = s.catalog.choose(row).has_value();
+    QVERIFY(!done);
+    QCOMPARE(s.dialogs.shown, QStringList{QStringLiteral("warning||该产品已经不存在！")});
+    QCOMPARE(s.codes(), QStringList{QStringLiteral("CP000001")});
+    QCOMPARE(s.shop.value(QStringLiteral("select group_concat(bianhao || '@' || pbianhao) from spinfo")).toString(),
+             QStringLiteral("CP000001@T000002,CP000003@T000003"));
+}
+
+void tst_GoodsCatalog::goodsDeletedWhileAsking()
+{
+    CatalogShop s;
+    s.dialogs.answers.enqueue(true);
+    s.dialogs.whileAsking = [&s] { s.shop.exec(QStringLiteral("delete from spinfo where bianhao = 'CP000003'")); };
+    QVERIFY(!s.catalog.deleteGoods(s.row(QStringLiteral("CP000003"))));
+    QCOMPARE(s.dialogs.texts_shown(),
+             (QStringList{QStringLiteral("CP000003\n白纸"), QStringLiteral("该产品已经不存在！")}));
+    QCOMPARE(s.codes(), (QStringList{QStringLiteral("CP000001"), QStringLiteral("CP000002")}));
+}
+
+void tst_GoodsCatalog::emptyListHasNothingToEdit()
+{
+    CatalogShop s;
+    s.catalog.searchBarcode(QStringLiteral("nothing"));
+    QVERIFY(!s.catalog.existingGoods(-1));
+    QVERIFY(!s.catalog.existingGoods(0));
+    QCOMPARE(s.dialogs.texts_shown(), (QStringList{QStringLiteral("没有数据"), QStringLiteral("没有数据")}));
+}
+
 void tst_GoodsCatalog::salesPriceHistory()
 {
     CatalogShop s;
@@ -248,7 +325,8 @@ void tst_GoodsCatalog::salesPriceHistory()
     QSqlQuery q = s.shop.dm->OpenQuery(h->sql, h->params);
     QStringList rows;
     while (q.next())
-        rows << q.value(QStringLiteral("日期")).toString() + QLatin1Char('=') + q.value(QStringLiteral("成交价格")).toString();
+        rows << q.value(QStringLiteral("日期")).toString() + QLatin1Char('=')
+                + q.value(QStringLiteral("成交价格")).toString();
     QCOMPARE(rows, (QStringList{QStringLiteral("2024-01-05=2"), QStringLiteral("2024-03-02=2.5")}));
 }
 
@@ -303,11 +381,11 @@ void tst_GoodsCatalog::chooser_data()
     const QString counted = QStringLiteral("计库存产品");
     const QString notCounted = QStringLiteral("不计库存产品");
     QTest::newRow("purchase, counted") << GoodsPurpose::Purchase << counted << "";
-    QTest::newRow("purchase, not counted") << GoodsPurpose::Purchase << notCounted
-                                           << "“不计库存产品，公司不需要进货，请重新选择。”";
+    QTest::newRow("purchase, not counted")
+        << GoodsPurpose::Purchase << notCounted << "“不计库存产品，公司不需要进货，请重新选择。”";
     QTest::newRow("supplier return, counted") << GoodsPurpose::SupplierReturn << counted << "";
-    QTest::newRow("supplier return, not counted") << GoodsPurpose::SupplierReturn << notCounted
-                                                  << "“不计库存产品，公司不需要退货，请重新选择。”";
+    QTest::newRow("supplier return, not counted")
+        << GoodsPurpose::SupplierReturn << notCounted << "“不计库存产品，公司不需要退货，请重新选择。”";
     QTest::newRow("sales document, not counted") << GoodsPurpose::SalesDocument << notCounted << "";
     QTest::newRow("customer return, not counted") << GoodsPurpose::CustomerReturn << notCounted << "";
 }

@@ -106,6 +106,7 @@ private Q_SLOTS:
     void pricesEditedWithTheGoods();
     void discardDropsPendingPrices();
     void failedPriceWriteLeavesNoGoods();
+    void refusedExtraPriceIsTold();
     void priceText_data();
     void priceText();
 
@@ -185,10 +186,24 @@ void tst_GoodsEditor::insertStoresTheForm()
         "select bianhao,pbianhao,mingcheng,pinyin,xinghao,guige,miaoshu,jiliangdanwei,jinjia,cankaoshoujia,beizhu,"
         "tiaoxingma,kucun,cptype,bottom2,top2,PosDiscount,Discount,AvgPrice from spinfo"));
     QVERIFY(q.next());
-    const QVariantList expected{QStringLiteral("CP000001"), QStringLiteral("T000001"), QStringLiteral("中性笔"),
-                                QStringLiteral("zxb"), QStringLiteral("GP-1"), QStringLiteral("0.5mm"),
-                                QStringLiteral("黑色"), QStringLiteral("支"), 0.0, 2.5, QStringLiteral("新品"),
-                                QStringLiteral("6901234"), 0.0, kCounted, 10, 300, 0.0, 0.15};
+    const QVariantList expected{QStringLiteral("CP000001"),
+                                QStringLiteral("T000001"),
+                                QStringLiteral("中性笔"),
+                                QStringLiteral("zxb"),
+                                QStringLiteral("GP-1"),
+                                QStringLiteral("0.5mm"),
+                                QStringLiteral("黑色"),
+                                QStringLiteral("支"),
+                                0.0,
+                                2.5,
+                                QStringLiteral("新品"),
+                                QStringLiteral("6901234"),
+                                0.0,
+                                kCounted,
+                                10,
+                                300,
+                                0.0,
+                                0.15};
     for (int i = 0; i < expected.size(); ++i)
         QCOMPARE(q.value(i).toString(), expected.at(i).toString());
     QVERIFY(q.value(18).isNull());
@@ -201,22 +216,51 @@ void tst_GoodsEditor::refusals_data()
     QTest::addColumn<QString>("text");
     QTest::addColumn<QString>("message");
     QTest::addColumn<GoodsField>("focus");
-    QTest::newRow("empty name") << "name" << "   " << "产品名称不能为空" << GoodsField::Name;
-    QTest::newRow("commission above 1") << "commission" << "1.01" << "折扣不能大于 1" << GoodsField::Commission;
-    QTest::newRow("discount above 1") << "discount" << "1.5" << "折扣不能大于 1" << GoodsField::Discount;
-    QTest::newRow("negative discount") << "discount" << "(0.10)" << "折扣不能小于 0" << GoodsField::Discount;
-    QTest::newRow("discount not a number") << "discount" << "1.2.3" << "“1.2.3”不是有效的数值！"
-                                           << GoodsField::Discount;
-    QTest::newRow("barcode on file") << "barcode" << " 690001 " << "条形码（自定义编码）已经使用,请改用其它编码!"
-                                     << GoodsField::Name;
-    QTest::newRow("emptied reference price") << "referencePrice" << "" << "“”不是有效的数值！"
-                                             << GoodsField::ReferencePrice;
-    QTest::newRow("reference price not a number") << "referencePrice" << "1..2" << "“1..2”不是有效的数值！"
-                                                  << GoodsField::ReferencePrice;
-    QTest::newRow("upper limit with a fraction") << "top" << "12.5" << "“12.5”不是有效的整数！" << GoodsField::Top;
-    QTest::newRow("lower limit not a number") << "bottom" << "." << "“.”不是有效的整数！" << GoodsField::Bottom;
-    QTest::newRow("lower limit too big") << "bottom" << "99999999999" << "“99999999999”不是有效的整数！"
-                                         << GoodsField::Bottom;
+    QTest::newRow("empty name") << "name"
+                                << "   "
+                                << "产品名称不能为空" << GoodsField::Name;
+    QTest::newRow("commission above 1") << "commission"
+                                        << "1.01"
+                                        << "折扣不能大于 1" << GoodsField::Commission;
+    QTest::newRow("discount above 1") << "discount"
+                                      << "1.5"
+                                      << "折扣不能大于 1" << GoodsField::Discount;
+    QTest::newRow("negative discount") << "discount"
+                                       << "(0.10)"
+                                       << "折扣不能小于 0" << GoodsField::Discount;
+    QTest::newRow("discount not a number") << "discount"
+                                           << "1.2.3"
+                                           << "“1.2.3”不是有效的数值！" << GoodsField::Discount;
+    QTest::newRow("barcode on file") << "barcode"
+                                     << " 690001 "
+                                     << "条形码（自定义编码）已经使用,请改用其它编码!" << GoodsField::Name;
+    QTest::newRow("emptied reference price") << "referencePrice"
+                                             << ""
+                                             << "“”不是有效的数值！" << GoodsField::ReferencePrice;
+    QTest::newRow("reference price not a number") << "referencePrice"
+                                                  << "1..2"
+                                                  << "“1..2”不是有效的数值！" << GoodsField::ReferencePrice;
+    QTest::newRow("upper limit with a fraction") << "top"
+                                                 << "12.5"
+                                                 << "“12.5”不是有效的整数！" << GoodsField::Top;
+    QTest::newRow("lower limit not a number") << "bottom"
+                                              << "."
+                                              << "“.”不是有效的整数！" << GoodsField::Bottom;
+    QTest::newRow("lower limit too big") << "bottom"
+                                         << "99999999999"
+                                         << "数值太大，不能超过 1,000,000。" << GoodsField::Bottom;
+    QTest::newRow("upper limit with a sign") << "top"
+                                             << "+5"
+                                             << "“+5”不是有效的整数！" << GoodsField::Top;
+    QTest::newRow("reference price with a decimal comma") << "referencePrice"
+                                                          << "1,5"
+                                                          << "“1,5”不是有效的数值！" << GoodsField::ReferencePrice;
+    QTest::newRow("reference price too big") << "referencePrice"
+                                             << "100000000"
+                                             << "数值太大，不能超过 99,999,999.9999。" << GoodsField::ReferencePrice;
+    QTest::newRow("discount with five decimals") << "discount"
+                                                 << "0.12345"
+                                                 << "小数不能超过 4 位。" << GoodsField::Discount;
 }
 
 void tst_GoodsEditor::refusals()
@@ -268,12 +312,18 @@ void tst_GoodsEditor::emptiedLimitsGetDefaults_data()
     QTest::addColumn<QString>("bottom");
     QTest::addColumn<int>("storedTop");
     QTest::addColumn<int>("storedBottom");
-    QTest::newRow("both emptied") << kCounted << "" << " " << 1000000 << 0;
-    QTest::newRow("upper emptied") << kCounted << "" << "7" << 1000000 << 7;
-    QTest::newRow("lower emptied") << kCounted << "80" << "" << 80 << 0;
-    QTest::newRow("not counted, typed") << kNotCounted << "80" << "7" << 0 << 0;
-    QTest::newRow("not counted, emptied") << kNotCounted << "" << "" << 0 << 0;
-    QTest::newRow("not counted, anything typed") << kNotCounted << "x1" << "." << 0 << 0;
+    QTest::newRow("both emptied") << kCounted << ""
+                                  << " " << 1000000 << 0;
+    QTest::newRow("upper emptied") << kCounted << ""
+                                   << "7" << 1000000 << 7;
+    QTest::newRow("lower emptied") << kCounted << "80"
+                                   << "" << 80 << 0;
+    QTest::newRow("not counted, typed") << kNotCounted << "80"
+                                        << "7" << 0 << 0;
+    QTest::newRow("not counted, emptied") << kNotCounted << ""
+                                          << "" << 0 << 0;
+    QTest::newRow("not counted, anything typed") << kNotCounted << "x1"
+                                                 << "." << 0 << 0;
 }
 
 void tst_GoodsEditor::emptiedLimitsGetDefaults()
@@ -330,8 +380,10 @@ void tst_GoodsEditor::editFormShowsTheStoredGoods_data()
     QTest::addColumn<QString>("kind");
     QTest::addColumn<QString>("top");
     QTest::addColumn<QString>("bottom");
-    QTest::newRow("stock counted") << kCounted << "120" << "3";
-    QTest::newRow("stock not counted: limits left empty") << kNotCounted << "" << "";
+    QTest::newRow("stock counted") << kCounted << "120"
+                                   << "3";
+    QTest::newRow("stock not counted: limits left empty") << kNotCounted << ""
+                                                          << "";
 }
 
 void tst_GoodsEditor::editFormShowsTheStoredGoods()
@@ -340,11 +392,12 @@ void tst_GoodsEditor::editFormShowsTheStoredGoods()
     QFETCH(QString, top);
     QFETCH(QString, bottom);
     GoodsShop s;
-    s.shop.exec(QStringLiteral(
-                    "insert into spinfo (bianhao,pbianhao,mingcheng,pinyin,tiaoxingma,xinghao,guige,miaoshu,"
-                    "jiliangdanwei,jinjia,cankaoshoujia,beizhu,kucun,cptype,bottom2,top2,PosDiscount,Discount)"
-                    " values ('CP000009','T000001','钢笔','abc','69','M1','F','蓝','支',3,12.5,'备',4,:k,3,120,0.125,0.2)"),
-                {{QStringLiteral("k"), kind}});
+    s.shop.exec(
+        QStringLiteral(
+            "insert into spinfo (bianhao,pbianhao,mingcheng,pinyin,tiaoxingma,xinghao,guige,miaoshu,"
+            "jiliangdanwei,jinjia,cankaoshoujia,beizhu,kucun,cptype,bottom2,top2,PosDiscount,Discount)"
+            " values ('CP000009','T000001','钢笔','abc','69','M1','F','蓝','支',3,12.5,'备',4,:k,3,120,0.125,0.2)"),
+        {{QStringLiteral("k"), kind}});
     auto editor = s.editGoods(QStringLiteral("CP000009"));
     const GoodsForm &f = editor->initialForm();
     QCOMPARE(f.code, QStringLiteral("CP000009"));
@@ -383,7 +436,8 @@ void tst_GoodsEditor::editRefusesAnotherGoodsBarcode()
     const GoodsEditor::SaveResult result = editor->save(f);
     QVERIFY(!result.saved);
     QCOMPARE(result.focus, GoodsField::Barcode);
-    QCOMPARE(s.shop.dialogs.texts_shown(), QStringList{QStringLiteral("条形码（自定义编码）已经使用, 请使用其它编码!")});
+    QCOMPARE(s.shop.dialogs.texts_shown(),
+             QStringList{QStringLiteral("条形码（自定义编码）已经使用, 请使用其它编码!")});
     QCOMPARE(s.column(QStringLiteral("CP000002"), QStringLiteral("tiaoxingma")).toString(), QStringLiteral("690002"));
 }
 
@@ -538,13 +592,39 @@ void tst_GoodsEditor::priceText_data()
 {
     QTest::addColumn<QString>("typed");
     QTest::addColumn<QString>("shown");
-    QTest::newRow("whole") << "12" << "12.00";
-    QTest::newRow("fraction") << ".5" << "0.50";
-    QTest::newRow("four decimals") << "1.2345" << "1.2345";
-    QTest::newRow("rounded past four") << "1.23456" << "1.2346";
-    QTest::newRow("not a price") << "1.2.3" << "";
-    QTest::newRow("negative") << "-1" << "";
-    QTest::newRow("empty") << "" << "";
+    QTest::newRow("whole") << "12"
+                           << "12.00";
+    QTest::newRow("fraction") << ".5"
+                              << "0.50";
+    QTest::newRow("four decimals") << "1.2345"
+                                   << "1.2345";
+    QTest::newRow("five decimals") << "1.23456"
+                                   << "";
+    QTest::newRow("not a price") << "1.2.3"
+                                 << "";
+    QTest::newRow("decimal comma") << "1,5"
+                                   << "";
+    QTest::newRow("too big") << "100000000"
+                             << "";
+    QTest::newRow("negative") << "-1"
+                              << "";
+    QTest::newRow("empty") << ""
+                           << "";
+}
+
+void tst_GoodsEditor::refusedExtraPriceIsTold()
+{
+    GoodsShop s;
+    auto editor = s.newGoods();
+    QCOMPARE(editor->addPriceRow(-1), 0);
+    ExtraPriceModel &prices = editor->prices();
+    QVERIFY(!prices.setData(prices.index(0, ExtraPriceModel::Price), QStringLiteral("1,5")));
+    QVERIFY(!prices.setData(prices.index(0, ExtraPriceModel::Price), QStringLiteral("123456789")));
+    QVERIFY(prices.setData(prices.index(0, ExtraPriceModel::Price), QStringLiteral(" 99999999.9999 ")));
+    QCOMPARE(
+        s.shop.dialogs.texts_shown(),
+        (QStringList{QStringLiteral("“1,5”不是有效的数值！"), QStringLiteral("数值太大，不能超过 99,999,999.9999。")}));
+    QCOMPARE(prices.data(prices.index(0, ExtraPriceModel::Price)).toString(), QStringLiteral("99999999.9999"));
 }
 
 void tst_GoodsEditor::priceText()
@@ -614,8 +694,9 @@ void tst_GoodsEditor::pictureNeverOverwritesAnother()
     editor->setChosenPicture(source);
     QVERIFY(editor->savePicture());
     QVERIFY(editor->savePicture());
-    QCOMPARE(s.pictureFiles(), (QStringList{QStringLiteral("CP000001_a.jpg"), QStringLiteral("CP000001_a_2.jpg"),
-                                            QStringLiteral("CP000001_a_3.jpg"), QStringLiteral("a.jpg")}));
+    QCOMPARE(s.pictureFiles(),
+             (QStringList{QStringLiteral("CP000001_a.jpg"), QStringLiteral("CP000001_a_2.jpg"),
+                          QStringLiteral("CP000001_a_3.jpg"), QStringLiteral("a.jpg")}));
     for (const QString &name : {QStringLiteral("a.jpg"), QStringLiteral("CP000001_a.jpg")}) {
         QFile f(s.shop.home() + QStringLiteral("/chanpin/") + name);
         QVERIFY(f.open(QIODevice::ReadOnly));
@@ -631,9 +712,12 @@ void tst_GoodsEditor::pictureRefusals_data()
     QTest::addColumn<bool>("edit");
     QTest::addColumn<QString>("chosen");
     QTest::addColumn<QString>("message");
-    QTest::newRow("new, nothing chosen") << false << "" << "您还没有选择图片！";
-    QTest::newRow("edit, nothing chosen") << true << "" << "请选择产品图片";
-    QTest::newRow("file gone") << false << "/nonexistent/x.jpg" << "在拷贝文件时出错，请重新试一边！";
+    QTest::newRow("new, nothing chosen") << false << ""
+                                         << "您还没有选择图片！";
+    QTest::newRow("edit, nothing chosen") << true << ""
+                                          << "请选择产品图片";
+    QTest::newRow("file gone") << false << "/nonexistent/x.jpg"
+                               << "在拷贝文件时出错，请重新试一边！";
 }
 
 void tst_GoodsEditor::pictureRefusals()

@@ -12,26 +12,34 @@ struct Goods
 {
     QString code;
     QString name;
-    QString pinyin;
-    QString barcode;
+    QString pinyin = {};
+    QString barcode = {};
     QString category = QStringLiteral("T000001");
-    QString model;
-    QString spec;
-    QString description;
-    QString unit;
-    QString remark;
+    QString model = {};
+    QString spec = {};
+    QString description = {};
+    QString unit = {};
+    QString remark = {};
     QString kind = QStringLiteral("计库存产品");
 };
 
 void insert(const TestShop &shop, const Goods &g)
 {
-    shop.exec(QStringLiteral("insert into spinfo (bianhao,pbianhao,mingcheng,pinyin,tiaoxingma,xinghao,guige,miaoshu,"
-                             "jiliangdanwei,beizhu,cptype,jinjia,cankaoshoujia,kucun) values (:b,:p,:m,:py,:t,:x,:g,:ms,"
-                             ":u,:bz,:k,1,2,0)"),
-              {{QStringLiteral("b"), g.code}, {QStringLiteral("p"), g.category}, {QStringLiteral("m"), g.name},
-               {QStringLiteral("py"), g.pinyin}, {QStringLiteral("t"), g.barcode}, {QStringLiteral("x"), g.model},
-               {QStringLiteral("g"), g.spec}, {QStringLiteral("ms"), g.description}, {QStringLiteral("u"), g.unit},
-               {QStringLiteral("bz"), g.remark}, {QStringLiteral("k"), g.kind}});
+    shop.exec(
+        QStringLiteral("insert into spinfo (bianhao,pbianhao,mingcheng,pinyin,tiaoxingma,xinghao,guige,miaoshu,"
+                       "jiliangdanwei,beizhu,cptype,jinjia,cankaoshoujia,kucun) values (:b,:p,:m,:py,:t,:x,:g,:ms,"
+                       ":u,:bz,:k,1,2,0)"),
+        {{QStringLiteral("b"), g.code},
+         {QStringLiteral("p"), g.category},
+         {QStringLiteral("m"), g.name},
+         {QStringLiteral("py"), g.pinyin},
+         {QStringLiteral("t"), g.barcode},
+         {QStringLiteral("x"), g.model},
+         {QStringLiteral("g"), g.spec},
+         {QStringLiteral("ms"), g.description},
+         {QStringLiteral("u"), g.unit},
+         {QStringLiteral("bz"), g.remark},
+         {QStringLiteral("k"), g.kind}});
 }
 
 // Goods CP000001..CP<n> inserted in a shuffled order, so that code order and
@@ -213,13 +221,15 @@ void tst_GoodsListModel::keywordFindsEveryTextColumn()
 {
     QFETCH(QString, keyword);
     TestShop shop;
-    insert(shop, Goods{code(1), QStringLiteral("铅笔"), QStringLiteral("qb"), QStringLiteral("6900"),
-                       QStringLiteral("T000001"), QStringLiteral("A"), QStringLiteral("2B"), QStringLiteral("木杆"),
-                       QStringLiteral("支"), QString()});
-    insert(shop, Goods{code(2), QStringLiteral("钢笔红色"), QStringLiteral("gbhs"), QStringLiteral("69112"),
-                       QStringLiteral("T000009"), QStringLiteral("HX-9"), QStringLiteral("0.38mm"),
-                       QStringLiteral("书写流畅"), QStringLiteral("打"), QStringLiteral("样品"),
-                       QStringLiteral("不计库存产品")});
+    insert(shop,
+           Goods{code(1), QStringLiteral("铅笔"), QStringLiteral("qb"), QStringLiteral("6900"),
+                 QStringLiteral("T000001"), QStringLiteral("A"), QStringLiteral("2B"), QStringLiteral("木杆"),
+                 QStringLiteral("支"), QString()});
+    insert(shop,
+           Goods{code(2), QStringLiteral("钢笔红色"), QStringLiteral("gbhs"), QStringLiteral("69112"),
+                 QStringLiteral("T000009"), QStringLiteral("HX-9"), QStringLiteral("0.38mm"),
+                 QStringLiteral("书写流畅"), QStringLiteral("打"), QStringLiteral("样品"),
+                 QStringLiteral("不计库存产品")});
     GoodsListModel list(*shop.dm);
     list.refresh();
     list.setKeywordFilter(keyword);

@@ -17,6 +17,8 @@
 #include <QSqlQueryModel>
 #include <QTabWidget>
 #include <QTableView>
+#include <QPushButton>
+#include <QTimer>
 #include <QtTest>
 
 Q_DECLARE_METATYPE(GoodsPurpose)
@@ -30,8 +32,9 @@ struct ScreenShop
 
     ScreenShop()
     {
-        shop.exec(QStringLiteral("insert into sptype (CataID, ParentID, CataName) values"
-                                 " ('T000001', null, '文具'), ('T000002', 'T000001', '笔'), ('T000003', 'T000001', '纸')"));
+        shop.exec(
+            QStringLiteral("insert into sptype (CataID, ParentID, CataName) values"
+                           " ('T000001', null, '文具'), ('T000002', 'T000001', '笔'), ('T000003', 'T000001', '纸')"));
         shop.addGoods(QStringLiteral("CP000001"), QStringLiteral("铅笔"), 5, 0, QStringLiteral("6901"),
                       QStringLiteral("T000002"));
         shop.addGoods(QStringLiteral("CP000002"), QStringLiteral("钢笔"), 0, 0, QStringLiteral("6902"),
@@ -70,6 +73,7 @@ private Q_SLOTS:
     void listShowsTheGoodsColumns();
     void treeNodeFiltersTheGrid();
     void activatingAnEmptyListSaysNoData();
+    void emptyListEditAndDoubleClickSayNoData();
     void chooserLayout_data();
     void chooserLayout();
     void chooserRefusalKeepsItOpen();
@@ -136,8 +140,12 @@ void tst_GoodsScreens::refusedSaveFocusesTheField_data()
     QTest::addColumn<QString>("name");
     QTest::addColumn<QString>("barcode");
     QTest::addColumn<QString>("focus");
-    QTest::newRow("empty name") << "" << "" << "name";
-    QTest::newRow("barcode of another goods") << "铅笔" << "6902" << "barcode";
+    QTest::newRow("empty name") << ""
+                                << ""
+                                << "name";
+    QTest::newRow("barcode of another goods") << "铅笔"
+                                              << "6902"
+                                              << "barcode";
 }
 
 void tst_GoodsScreens::refusedSaveFocusesTheField()
@@ -179,10 +187,10 @@ void tst_GoodsScreens::listShowsTheGoodsColumns()
     Tchanpin_frm screen(*s.shop.dm, s.shop.dialogs);
     QCOMPARE(screen.windowTitle(), QStringLiteral("产品"));
     QCOMPARE(screen.header()->text(), QStringLiteral("产品资料管理"));
-    QCOMPARE(screen.shownTitles(), (QStringList{QStringLiteral("编号"), QStringLiteral("产品名称"), QStringLiteral("条形码"),
-                                                 QStringLiteral("型号"), QStringLiteral("规格"), QStringLiteral("描述"),
-                                                 QStringLiteral("计量单位"), QStringLiteral("参考销售价格"),
-                                                 QStringLiteral("折扣率")}));
+    QCOMPARE(screen.shownTitles(),
+             (QStringList{QStringLiteral("编号"), QStringLiteral("产品名称"), QStringLiteral("条形码"),
+                          QStringLiteral("型号"), QStringLiteral("规格"), QStringLiteral("描述"),
+                          QStringLiteral("计量单位"), QStringLiteral("参考销售价格"), QStringLiteral("折扣率")}));
     screen.show();
     QVERIFY(QTest::qWaitForWindowExposed(&screen));
     QTRY_COMPARE(screen.grid()->footerText(QStringLiteral("编号")), QStringLiteral("合计："));
@@ -215,6 +223,38 @@ void tst_GoodsScreens::activatingAnEmptyListSaysNoData()
     QCOMPARE(s.shop.dialogs.texts_shown(), QStringList{QStringLiteral("没有数据")});
 }
 
+// "修改" and a double-click on an empty list open nothing: one "没有数据" each.
+void tst_GoodsScreens::emptyListEditAndDoubleClickSayNoData()
+{
+    ScreenShop s;
+    Tchanpin_frm screen(*s.shop.dm, s.shop.dialogs);
+    screen.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&screen));
+    screen.barcodeEdit()->setText(QStringLiteral("000"));
+    QTest::keyClick(screen.barcodeEdit(), Qt::Key_Return);
+    QCOMPARE(screen.grid()->rowCount(), 0);
+    // A goods dialog opened by mistake is closed again and counted.
+    int dialogsOpened = 0;
+    QTimer watcher;
+    connect(&watcher, &QTimer::timeout, [&dialogsOpened] {
+        if (QWidget *modal = QApplication::activeModalWidget()) {
+            ++dialogsOpened;
+            modal->close();
+        }
+    });
+    watcher.start(10);
+    QPushButton *edit = nullptr;
+    for (QPushButton *b : screen.toolBar()->findChildren<QPushButton *>())
+        if (b->text() == QStringLiteral("  修改  "))
+            edit = b;
+    QVERIFY(edit);
+    QTest::mouseClick(edit, Qt::LeftButton);
+    QCOMPARE(s.shop.dialogs.texts_shown(), QStringList{QStringLiteral("没有数据")});
+    QTest::mouseDClick(screen.grid()->view()->viewport(), Qt::LeftButton, {}, QPoint(20, 20));
+    QCOMPARE(s.shop.dialogs.texts_shown(), (QStringList{QStringLiteral("没有数据"), QStringLiteral("没有数据")}));
+    QCOMPARE(dialogsOpened, 0);
+}
+
 void tst_GoodsScreens::chooserLayout_data()
 {
     QTest::addColumn<GoodsPurpose>("purpose");
@@ -232,7 +272,8 @@ void tst_GoodsScreens::chooserLayout()
     QFETCH(bool, toolBar);
     QFETCH(bool, treeTitle);
     ScreenShop s;
-    Tchanpin_frm chooser(*s.shop.dm, s.shop.dialogs, purpose, [](const GoodsRecord &) { return AfterChoice::CloseChooser; });
+    Tchanpin_frm chooser(*s.shop.dm, s.shop.dialogs, purpose,
+                         [](const GoodsRecord &) { return AfterChoice::CloseChooser; });
     chooser.show();
     QCOMPARE(chooser.header()->text(), QStringLiteral("选择产品"));
     QVERIFY(chooser.header()->alignment() & Qt::AlignHCenter);
@@ -312,9 +353,9 @@ void tst_GoodsScreens::printedListHoldsTitleShopDateAndRows()
     const QString pdf = s.shop.home() + QStringLiteral("/list.pdf");
     QVERIFY(report->savePdf(pdf));
     const QString text = pdfText(pdf);
-    for (const QString &expected : {QStringLiteral("产品资料"), QStringLiteral("文具小店"),
-                                    QStringLiteral("打印日期：2024年3月5日"), QStringLiteral("折扣率"),
-                                    QStringLiteral("CP000002"), QStringLiteral("钢笔"), QStringLiteral("打印服务")})
+    for (const QString &expected :
+         {QStringLiteral("产品资料"), QStringLiteral("文具小店"), QStringLiteral("打印日期：2024年3月5日"),
+          QStringLiteral("折扣率"), QStringLiteral("CP000002"), QStringLiteral("钢笔"), QStringLiteral("打印服务")})
         QVERIFY2(text.contains(expected), qPrintable(expected));
     // Hidden columns are not printed.
     QVERIFY(!text.contains(QStringLiteral("进价")));
@@ -324,8 +365,10 @@ void tst_GoodsScreens::printingRefusedOrMissingTemplate_data()
 {
     QTest::addColumn<QString>("role");
     QTest::addColumn<QString>("message");
-    QTest::newRow("ordinary staff") << "普通职员" << "您的权限不够，不能操作此项！";
-    QTest::newRow("no template") << "管理人员" << "没有找到报表文件 %1/rm/chanpin_list.rmf";
+    QTest::newRow("ordinary staff") << "普通职员"
+                                    << "您的权限不够，不能操作此项！";
+    QTest::newRow("no template") << "管理人员"
+                                 << "没有找到报表文件 %1/rm/chanpin_list.rmf";
 }
 
 void tst_GoodsScreens::printingRefusedOrMissingTemplate()

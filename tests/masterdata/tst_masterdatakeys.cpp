@@ -37,8 +37,10 @@ struct Shop : TestShop
     Shop()
     {
         exec(QStringLiteral("insert into sptype (CataID, ParentID, CataName) values ('T000001', null, '笔')"));
-        addGoods(QStringLiteral("CP000001"), QStringLiteral("铅笔"), 5, 0, QStringLiteral("6901"), QStringLiteral("T000001"));
-        addGoods(QStringLiteral("CP000002"), QStringLiteral("钢笔"), 3, 0, QStringLiteral("6902"), QStringLiteral("T000001"));
+        addGoods(QStringLiteral("CP000001"), QStringLiteral("铅笔"), 5, 0, QStringLiteral("6901"),
+                 QStringLiteral("T000001"));
+        addGoods(QStringLiteral("CP000002"), QStringLiteral("钢笔"), 3, 0, QStringLiteral("6902"),
+                 QStringLiteral("T000001"));
     }
 
     std::unique_ptr<QDialog> open(Dialog which)
@@ -124,7 +126,8 @@ private Q_SLOTS:
             {"staff", Dialog::NewStaff, StaffRecords::nameRequiredText()},
             {"supplier", Dialog::NewSupplier, SupplierRecords::nameRequiredText()}};
         for (const auto &[name, which, nameRequired] : dialogs) {
-            for (const auto &[keyName, key] : {std::pair{"Return", Qt::Key_Return}, std::pair{"keypad Enter", Qt::Key_Enter}}) {
+            for (const auto &[keyName, key] :
+                 {std::pair{"Return", Qt::Key_Return}, std::pair{"keypad Enter", Qt::Key_Enter}}) {
                 QTest::addRow("%s, 保存, %s", name, keyName)
                     << which << QStringLiteral("保存") << int(key) << QStringList{nameRequired} << false;
                 QTest::addRow("%s, 放弃, %s", name, keyName)

@@ -1,6 +1,6 @@
 #include "PartyFixture.h"
 #include "app/MainWindowLogic.h"
-#include "app/ScreenRegistry.h"
+#include "commands/ScreenRegistry.h"
 #include "app/ui/Screens.h"
 #include "masterdata/CustomerRecords.h"
 #include "masterdata/ui/CustomerDialogs.h"
@@ -150,7 +150,8 @@ private Q_SLOTS:
         for (QAction *a : chooser.gridMenu()->actions())
             if (!a->isSeparator())
                 menu << a->text();
-        QCOMPARE(menu, (QStringList{QStringLiteral("选定"), QStringLiteral("打开过虑栏"), QStringLiteral("关闭过虑栏")}));
+        QCOMPARE(menu,
+                 (QStringList{QStringLiteral("选定"), QStringLiteral("打开过虑栏"), QStringLiteral("关闭过虑栏")}));
     }
 
     void doubleClickOnAnEmptyList()
@@ -174,7 +175,8 @@ private Q_SLOTS:
         Tzhiyuan_frm staff(*shop.dm);
         staff.printList();
         QCOMPARE(shop.dialogs.texts_shown(),
-                 (QStringList{QStringLiteral("您的权限不够，不能操作此项！"), QStringLiteral("您的权限不够，不能操作此项！")}));
+                 (QStringList{QStringLiteral("您的权限不够，不能操作此项！"),
+                              QStringLiteral("您的权限不够，不能操作此项！")}));
     }
 
     void listPrints_data()
@@ -183,8 +185,10 @@ private Q_SLOTS:
         QTest::addColumn<QString>("title");
         QTest::addColumn<QString>("companyObject");
         QTest::addColumn<QString>("dateObject");
-        QTest::newRow("客户资料") << true << QStringLiteral("客户资料") << QStringLiteral("Memo4") << QStringLiteral("Memo9");
-        QTest::newRow("职员资料") << false << QStringLiteral("职员资料") << QStringLiteral("Memo16") << QStringLiteral("Memo17");
+        QTest::newRow("客户资料") << true << QStringLiteral("客户资料") << QStringLiteral("Memo4")
+                                  << QStringLiteral("Memo9");
+        QTest::newRow("职员资料") << false << QStringLiteral("职员资料") << QStringLiteral("Memo16")
+                                  << QStringLiteral("Memo17");
     }
 
     // The shipped templates carry the named objects the lists fill.
@@ -197,10 +201,12 @@ private Q_SLOTS:
         TestShop shop;
         QDir().mkpath(shop.home() + QStringLiteral("/rm"));
         for (const QString &name : {QStringLiteral("kh_list.rmf"), QStringLiteral("zy_list.rmf")})
-            QVERIFY(QFile::copy(QStringLiteral(STATIONER_SOURCE_RESOURCES "/rm/") + name, shop.home() + QStringLiteral("/rm/") + name));
+            QVERIFY(QFile::copy(QStringLiteral(STATIONER_SOURCE_RESOURCES "/rm/") + name,
+                                shop.home() + QStringLiteral("/rm/") + name));
         shop.dm->UserUnitName = QStringLiteral("城东文具店");
         shop.dm->setToday(QDate(2025, 3, 1));
-        const ReportRequest request = customers ? CustomerRecords(*shop.dm).printRequest() : StaffRecords(*shop.dm).printRequest();
+        const ReportRequest request =
+            customers ? CustomerRecords(*shop.dm).printRequest() : StaffRecords(*shop.dm).printRequest();
         std::optional<ListReport> report = prepareReport(*shop.dm, nullptr, request);
         QVERIFY(report);
         QCOMPARE(report->title(), title);
@@ -348,7 +354,8 @@ private Q_SLOTS:
         QVERIFY(screens.contains(CommandTable::suppliersAction()));
         shop.dm->CurrentUserRole = QStringLiteral("普通职员");
         MainWindowLogic logic(*shop.dm, screens);
-        QCOMPARE(logic.run(*CommandTable::findAction(CommandTable::suppliersAction())), MainWindowLogic::RunResult::Refused);
+        QCOMPARE(logic.run(*CommandTable::findAction(CommandTable::suppliersAction())),
+                 MainWindowLogic::RunResult::Refused);
         QCOMPARE(shop.dialogs.texts_shown(), QStringList{QStringLiteral("您没有权限执行 \"产品资料\" 功能!")});
     }
 };

@@ -13,11 +13,13 @@ private:
     static int staffWithLogin(const TestShop &shop, StaffRecords &staff, const QString &name)
     {
         const QString code = staff.addStaff(partyForm(name)).code;
-        const int id = shop.value(QStringLiteral("select ID from zyinfo where [编号]=:c"), {{QStringLiteral("c"), code}}).toInt();
+        const int id =
+            shop.value(QStringLiteral("select ID from zyinfo where [编号]=:c"), {{QStringLiteral("c"), code}}).toInt();
         shop.exec(QStringLiteral("insert into users (bianhao, mingc, pw, leibie) values (:c, '', 'x', '普通职员')"),
                   {{QStringLiteral("c"), code}});
-        shop.exec(QStringLiteral("insert into UserPromis (UserID, PromiseID, Enabled) values (:u, 7, -1), (:u2, 9, -1)"),
-                  {{QStringLiteral("u"), id}, {QStringLiteral("u2"), id}});
+        shop.exec(
+            QStringLiteral("insert into UserPromis (UserID, PromiseID, Enabled) values (:u, 7, -1), (:u2, 9, -1)"),
+            {{QStringLiteral("u"), id}, {QStringLiteral("u2"), id}});
         return id;
     }
 
@@ -126,13 +128,16 @@ private Q_SLOTS:
         else if (business == QLatin1String("return"))
             addSalesLine(shop, QStringLiteral("KH000001"), code, -3);
         else if (business == QLatin1String("payment"))
-            shop.exec(QStringLiteral("insert into khjiaofei_m (kehubianhao, riqi, shijijine, jingbanrenbianhao) values ('KH000001', '2025-01-01', 50, :c)"),
-                      {{QStringLiteral("c"), code}});
+            shop.exec(
+                QStringLiteral(
+                    "insert into khjiaofei_m (kehubianhao, riqi, shijijine, jingbanrenbianhao) values ('KH000001', '2025-01-01', 50, :c)"),
+                {{QStringLiteral("c"), code}});
         shop.dialogs.shown.clear();
         shop.dialogs.answers.enqueue(true);
         QCOMPARE(int(staff.deleteStaff(code, QStringLiteral("张三"))), result);
         if (result == int(PartyDeleteResult::InUse)) {
-            QCOMPARE(shop.dialogs.texts_shown(), QStringList{QStringLiteral("此职员已经经办过客户的消费业务，不能删除！")});
+            QCOMPARE(shop.dialogs.texts_shown(),
+                     QStringList{QStringLiteral("此职员已经经办过客户的消费业务，不能删除！")});
             QCOMPARE(shop.count(QStringLiteral("zyinfo")), 1);
         } else {
             QCOMPARE(shop.dialogs.shown.first(), QStringLiteral("question|询问：要删除此职员吗？|ZY000001\n张三"));
@@ -144,7 +149,8 @@ private Q_SLOTS:
     void deletingRemovesLoginAndGrants()
     {
         TestShop shop;
-        shop.exec(QStringLiteral("insert into users (bianhao, mingc, pw, leibie) values ('000001', '系统管理员', '', '')"));
+        shop.exec(
+            QStringLiteral("insert into users (bianhao, mingc, pw, leibie) values ('000001', '系统管理员', '', '')"));
         StaffRecords staff(*shop.dm);
         const int zhang = staffWithLogin(shop, staff, QStringLiteral("张三"));
         const int li = staffWithLogin(shop, staff, QStringLiteral("李四"));
@@ -152,7 +158,8 @@ private Q_SLOTS:
         QCOMPARE(staff.deleteStaff(QStringLiteral("ZY000001"), QStringLiteral("张三")), PartyDeleteResult::Deleted);
 
         QCOMPARE(shop.count(QStringLiteral("users"), QStringLiteral("bianhao='ZY000001'")), 0);
-        QCOMPARE(shop.count(QStringLiteral("UserPromis"), QStringLiteral("UserID=:u"), {{QStringLiteral("u"), zhang}}), 0);
+        QCOMPARE(shop.count(QStringLiteral("UserPromis"), QStringLiteral("UserID=:u"), {{QStringLiteral("u"), zhang}}),
+                 0);
         // Everybody else keeps his login and grants.
         QCOMPARE(shop.count(QStringLiteral("users"), QStringLiteral("bianhao='ZY000002'")), 1);
         QCOMPARE(shop.count(QStringLiteral("users"), QStringLiteral("mingc='系统管理员'")), 1);
@@ -169,10 +176,13 @@ private Q_SLOTS:
         shop.dialogs.answers.enqueue(true);
         QCOMPARE(staff.deleteStaff(QStringLiteral("ZY000002"), QStringLiteral("李四")), PartyDeleteResult::Deleted);
         const QString code = staff.addStaff(partyForm(QStringLiteral("王五"))).code;
-        QCOMPARE(code, QStringLiteral("ZY000002"));
-        const int wang = shop.value(QStringLiteral("select ID from zyinfo where [编号]=:c"), {{QStringLiteral("c"), code}}).toInt();
+        // Nor the deleted one's code (see tst_codeseries).
+        QCOMPARE(code, QStringLiteral("ZY000003"));
+        const int wang =
+            shop.value(QStringLiteral("select ID from zyinfo where [编号]=:c"), {{QStringLiteral("c"), code}}).toInt();
         QVERIFY(wang > li);
-        QCOMPARE(shop.count(QStringLiteral("UserPromis"), QStringLiteral("UserID=:u"), {{QStringLiteral("u"), wang}}), 0);
+        QCOMPARE(shop.count(QStringLiteral("UserPromis"), QStringLiteral("UserID=:u"), {{QStringLiteral("u"), wang}}),
+                 0);
     }
 
     // A failure part way through the deletion leaves the login and the grants.
@@ -181,7 +191,8 @@ private Q_SLOTS:
         TestShop shop;
         StaffRecords staff(*shop.dm);
         const int id = staffWithLogin(shop, staff, QStringLiteral("张三"));
-        shop.exec(QStringLiteral("create trigger keep_staff before delete on zyinfo begin select raise(abort, '职员被锁定'); end"));
+        shop.exec(QStringLiteral(
+            "create trigger keep_staff before delete on zyinfo begin select raise(abort, '职员被锁定'); end"));
         shop.dialogs.shown.clear();
         shop.dialogs.answers.enqueue(true);
         QCOMPARE(staff.deleteStaff(QStringLiteral("ZY000001"), QStringLiteral("张三")), PartyDeleteResult::Failed);

@@ -29,8 +29,7 @@ struct CategoryShop
     TzorDBTreeMan *tree;
     std::unique_ptr<QSqlQueryModel> rows;
 
-    CategoryShop()
-        : tree(new TzorDBTreeMan(&owner))
+    CategoryShop() : tree(new TzorDBTreeMan(&owner))
     {
         owner.setObjectName(QStringLiteral("tvGoods"));
         tree->setKeyField(QStringLiteral("CataID"));
@@ -75,7 +74,8 @@ struct CategoryShop
     QModelIndex node(const QString &key) const { return tree->findNode(key); }
     QString sptypeName(const QString &code) const
     {
-        return shop.value(QStringLiteral("select CataName from sptype where CataID = :c"), {{QStringLiteral("c"), code}})
+        return shop
+            .value(QStringLiteral("select CataName from sptype where CataID = :c"), {{QStringLiteral("c"), code}})
             .toString();
     }
 };
@@ -92,12 +92,6 @@ QString shape(const QAbstractItemModel *model, const QModelIndex &parent = QMode
         parts << s;
     }
     return parts.join(QLatin1Char(' '));
-}
-
-QStringList sorted(QStringList list)
-{
-    list.sort();
-    return list;
 }
 
 }
@@ -332,7 +326,8 @@ void tst_TzorDBTreeMan::filterCoversEveryDepth()
     s.shop.addGoods(QStringLiteral("CP7"), QStringLiteral("未分类"), 0, 0, QString(), QString());
     s.open();
 
-    const auto goodsRows = TzorDBTreeMan::openRows(*s.shop.dm, QStringLiteral("select bianhao, pbianhao from spinfo order by bianhao"));
+    const auto goodsRows =
+        TzorDBTreeMan::openRows(*s.shop.dm, QStringLiteral("select bianhao, pbianhao from spinfo order by bianhao"));
     while (goodsRows->canFetchMore())
         goodsRows->fetchMore();
     CategoryFilterModel filter;
@@ -472,8 +467,9 @@ void tst_TzorDBTreeMan::renameStoresTrimmedName()
     QCOMPARE(categories.renameCategory(pen, QStringLiteral("  水笔 ")), CategoryMaintenance::Result::Done);
     QCOMPARE(s.sptypeName(QStringLiteral("T000002")), QStringLiteral("水笔"));
     QCOMPARE(pen.data().toString(), QStringLiteral("水笔"));
-    QCOMPARE(s.shop.dialogs.shown, (QStringList{QStringLiteral("question|询问：|真的要修改此分类名称吗？"),
-                                                QStringLiteral("information||修改成功！")}));
+    QCOMPARE(s.shop.dialogs.shown,
+             (QStringList{QStringLiteral("question|询问：|真的要修改此分类名称吗？"),
+                          QStringLiteral("information||修改成功！")}));
     // Only that category changed.
     QCOMPARE(s.sptypeName(QStringLiteral("T000003")), QStringLiteral("铅笔"));
 }
@@ -488,12 +484,17 @@ void tst_TzorDBTreeMan::renameRefused_data()
     const int retry = int(CategoryMaintenance::Result::Retry);
     const int stopped = int(CategoryMaintenance::Result::Stopped);
     const QString question = QStringLiteral("question|询问：|真的要修改此分类名称吗？");
-    QTest::newRow("root") << "" << "新名" << true << QStringList{"warning||对不起，第一层不能改动！"} << stopped;
-    QTest::newRow("no node") << "none" << "新名" << true << QStringList{"warning||请选择层"} << stopped;
-    QTest::newRow("empty name") << "T000002" << "   " << true << QStringList{"warning||请输入新分类名称！"} << retry;
-    QTest::newRow("answered no") << "T000002" << "新名" << false << QStringList{question} << stopped;
-    QTest::newRow("deleted meanwhile") << "T000005" << "新名" << true
-                                       << QStringList{question, "warning||该分类已经不存在！"} << stopped;
+    QTest::newRow("root") << ""
+                          << "新名" << true << QStringList{"warning||对不起，第一层不能改动！"} << stopped;
+    QTest::newRow("no node") << "none"
+                             << "新名" << true << QStringList{"warning||请选择层"} << stopped;
+    QTest::newRow("empty name") << "T000002"
+                                << "   " << true << QStringList{"warning||请输入新分类名称！"} << retry;
+    QTest::newRow("answered no") << "T000002"
+                                 << "新名" << false << QStringList{question} << stopped;
+    QTest::newRow("deleted meanwhile") << "T000005"
+                                       << "新名" << true << QStringList{question, "warning||该分类已经不存在！"}
+                                       << stopped;
 }
 
 void tst_TzorDBTreeMan::renameRefused()
@@ -508,15 +509,17 @@ void tst_TzorDBTreeMan::renameRefused()
     s.open();
     s.shop.exec(QStringLiteral("delete from sptype where CataID = 'T000005'"));
     const QModelIndex node = key.isEmpty() ? s.tree->rootNode()
-                             : key == QLatin1String("none") ? QModelIndex()
-                                                            : s.node(key);
+        : key == QLatin1String("none")     ? QModelIndex()
+                                           : s.node(key);
     const QString before = node.data().toString();
     CategoryMaintenance categories(*s.shop.dm, *s.tree);
     s.shop.dialogs.answers.enqueue(answer);
     QCOMPARE(int(categories.renameCategory(node, newName)), result);
     QCOMPARE(s.shop.dialogs.shown, shown);
     QCOMPARE(node.data().toString(), before);
-    QCOMPARE(s.shop.count(QStringLiteral("sptype"), QStringLiteral("CataName = :n"), {{QStringLiteral("n"), newName.trimmed()}}), 0);
+    QCOMPARE(s.shop.count(QStringLiteral("sptype"), QStringLiteral("CataName = :n"),
+                          {{QStringLiteral("n"), newName.trimmed()}}),
+             0);
 }
 
 void tst_TzorDBTreeMan::deleteRemovesLeafCategory()
@@ -528,8 +531,9 @@ void tst_TzorDBTreeMan::deleteRemovesLeafCategory()
     CategoryMaintenance categories(*s.shop.dm, *s.tree);
     s.shop.dialogs.answers.enqueue(true);
     QVERIFY(categories.deleteCategory(s.node(QStringLiteral("T000005"))));
-    QCOMPARE(s.shop.dialogs.shown, (QStringList{QStringLiteral("question|询问：真的要删除此分类名称吗？|纸"),
-                                                QStringLiteral("information||删除分类，成功！")}));
+    QCOMPARE(s.shop.dialogs.shown,
+             (QStringList{QStringLiteral("question|询问：真的要删除此分类名称吗？|纸"),
+                          QStringLiteral("information||删除分类，成功！")}));
     QCOMPARE(s.shop.count(QStringLiteral("sptype"), QStringLiteral("CataID = 'T000005'")), 0);
     QCOMPARE(shape(s.tree->model()), QStringLiteral("全部产品(文具(笔(铅笔(自动铅笔))) 办公)"));
 
@@ -582,8 +586,9 @@ void tst_TzorDBTreeMan::deleteRootAsksFirst()
     CategoryMaintenance categories(*s.shop.dm, *s.tree);
     s.shop.dialogs.answers.enqueue(true);
     QVERIFY(!categories.deleteCategory(s.tree->rootNode()));
-    QCOMPARE(s.shop.dialogs.shown, (QStringList{QStringLiteral("question|询问：真的要删除此分类名称吗？|全部产品"),
-                                                QStringLiteral("warning||对不起，第一层不能删除！")}));
+    QCOMPARE(s.shop.dialogs.shown,
+             (QStringList{QStringLiteral("question|询问：真的要删除此分类名称吗？|全部产品"),
+                          QStringLiteral("warning||对不起，第一层不能删除！")}));
     s.shop.dialogs.shown.clear();
     s.shop.dialogs.answers.enqueue(false);
     QVERIFY(!categories.deleteCategory(s.tree->rootNode()));

@@ -12,8 +12,8 @@
 // screens leave them.
 struct MovementShop : TestShop
 {
-    qint64 purchase(const QString &number, const QString &goods, double quantity, double price,
-                    const QString &date, const QVariant &expiry = QVariant()) const
+    qint64 purchase(const QString &number, const QString &goods, double quantity, double price, const QString &date,
+                    const QVariant &expiry = QVariant()) const
     {
         return line(number, goods, quantity, price, date, QStringLiteral("进货"), expiry);
     }
@@ -29,8 +29,12 @@ struct MovementShop : TestShop
     {
         exec(QStringLiteral("insert into inout (liushuihao, cpbh, shuliang, jtjg, riqi, leibei, OverDueDate)"
                             " values (:n, :c, :q, :p, :d, :k, :e)"),
-             {{QStringLiteral("n"), number}, {QStringLiteral("c"), goods}, {QStringLiteral("q"), quantity},
-              {QStringLiteral("p"), price}, {QStringLiteral("d"), date}, {QStringLiteral("k"), kind},
+             {{QStringLiteral("n"), number},
+              {QStringLiteral("c"), goods},
+              {QStringLiteral("q"), quantity},
+              {QStringLiteral("p"), price},
+              {QStringLiteral("d"), date},
+              {QStringLiteral("k"), kind},
               {QStringLiteral("e"), expiry.isValid() ? expiry : QVariant(QMetaType(QMetaType::QString))}});
         return value(QStringLiteral("select max(ID) from inout")).toLongLong();
     }

@@ -45,7 +45,7 @@ QMap<QString, Figures> figures(QSqlQueryModel &rows)
 }
 
 namespace QTest {
-template <>
+template<>
 char *toString(const Figures &f)
 {
     return qstrdup(QStringLiteral("(%1, %2, %3)").arg(f.actual).arg(f.in).arg(f.out).toUtf8().constData());

@@ -112,7 +112,8 @@ void tst_PurchaseLists::rangeIncludesTheWholeToDay()
         pencilQuantity += 1000;
 
     PurchaseLists purchases(*shop.dm, MovementKind::Purchase);
-    const QMap<QString, double> summary = quantities(*purchases.summary(march(fromDay, toDay)), QStringLiteral("进货数量"));
+    const QMap<QString, double> summary =
+        quantities(*purchases.summary(march(fromDay, toDay)), QStringLiteral("进货数量"));
     QCOMPARE(summary.value(pencil, -1), pencilQuantity);
 
     double lineSum = 0;
@@ -166,11 +167,13 @@ void tst_PurchaseLists::barcodeOfCountedGoodsOnly()
     shop.addGoods(QStringLiteral("CP000003"), QStringLiteral("刻字"), 0, 0, QStringLiteral("7001"));
     shop.exec(QStringLiteral("update spinfo set cptype = '不计库存产品' where bianhao = 'CP000003'"));
 
-    const std::optional<GoodsDescription> g = PurchaseLists(*shop.dm, MovementKind::Return).countedGoodsByBarcode(typed);
+    const std::optional<GoodsDescription> g =
+        PurchaseLists(*shop.dm, MovementKind::Return).countedGoodsByBarcode(typed);
     QCOMPARE(g ? g->code : QString(), found);
     QCOMPARE(shop.dialogs.texts_shown(),
-             found.isEmpty() ? QStringList{QStringLiteral("对不起，没有该条形码的产品或者该产品是“不计库存产品”，请重新输入。")}
-                             : QStringList());
+             found.isEmpty()
+                 ? QStringList{QStringLiteral("对不起，没有该条形码的产品或者该产品是“不计库存产品”，请重新输入。")}
+                 : QStringList());
 }
 
 void tst_PurchaseLists::lineListHidesPricesFromOrdinaryStaff_data()
@@ -245,10 +248,12 @@ void tst_PurchaseLists::deletingPurchaseLineLowersStockAndKeepsTheOthers()
     QCOMPARE(shop.count(QStringLiteral("inout"), QStringLiteral("ID = %1").arg(line)), 0);
     QCOMPARE(shop.count(QStringLiteral("inout"), QStringLiteral("liushuihao = 'GSJH240301000001'")), 1);
     QCOMPARE(shop.count(QStringLiteral("inout")), 2);
-    // The average cost stays as it was.
-    QCOMPARE(shop.value(QStringLiteral("select AvgPrice from spinfo where bianhao = :b"), {{QStringLiteral("b"), pencil}})
-                 .toDouble(),
-             1.25);
+    // The average cost is worked out again from the purchase left (its own
+    // price: the stock before it was none), not kept from the deleted line.
+    QCOMPARE(
+        shop.value(QStringLiteral("select AvgPrice from spinfo where bianhao = :b"), {{QStringLiteral("b"), pencil}})
+            .toDouble(),
+        1.0);
     QCOMPARE(shop.dialogs.shown.size(), 2);
     QVERIFY(shop.dialogs.shown.at(0).contains(QStringLiteral("询问：要删除吗？|真的要将这条张进货明细删除吗？")));
     QCOMPARE(shop.dialogs.texts_shown().last(), QStringLiteral("本次删除成功！"));
@@ -260,7 +265,8 @@ void tst_PurchaseLists::deletingReturnLineRaisesStockAndKeepsTheOthers()
     shop.addGoods(pencil, QStringLiteral("铅笔"), 4, 1);
     shop.addGoods(eraser, QStringLiteral("橡皮"), 1, 1);
     // Two lines under one number (data written elsewhere): only the chosen one goes.
-    const qint64 line = shop.goodsReturn(QStringLiteral("GSTH240301000001"), pencil, 3, 1, QStringLiteral("2024-03-01"));
+    const qint64 line =
+        shop.goodsReturn(QStringLiteral("GSTH240301000001"), pencil, 3, 1, QStringLiteral("2024-03-01"));
     shop.goodsReturn(QStringLiteral("GSTH240301000001"), eraser, 2, 1, QStringLiteral("2024-03-01"));
     shop.dialogs.answers.enqueue(true);
 

@@ -18,7 +18,8 @@ void purchases(MovementShop &shop, const QList<double> &quantities)
 {
     for (int i = 0; i < quantities.size(); ++i) {
         shop.addGoods(code(i + 1), QStringLiteral("产品%1").arg(i + 1));
-        shop.purchase(QStringLiteral("GSJH240301000001"), code(i + 1), quantities.at(i), 1, QStringLiteral("2024-03-01"));
+        shop.purchase(QStringLiteral("GSJH240301000001"), code(i + 1), quantities.at(i), 1,
+                      QStringLiteral("2024-03-01"));
     }
 }
 
@@ -46,17 +47,15 @@ void tst_PurchaseRanking::keepsEveryGoodsRankedTenthOrBetter_data()
     QTest::addColumn<QStringList>("expected");   // codes, best first
 
     QTest::newRow("none") << QList<double>{} << QStringList{};
-    QTest::newRow("fewer than ten") << QList<double>{3, 9, 5}
-                                    << QStringList{code(2), code(3), code(1)};
+    QTest::newRow("fewer than ten") << QList<double>{3, 9, 5} << QStringList{code(2), code(3), code(1)};
     // Nine goods above, three sharing the tenth place, one below.
-    QTest::newRow("tie at tenth place")
-        << QList<double>{100, 90, 80, 70, 60, 50, 40, 30, 20, 10, 10, 10, 5}
-        << QStringList{code(1), code(2), code(3), code(4), code(5), code(6), code(7), code(8), code(9),
-                       code(10), code(11), code(12)};
+    QTest::newRow("tie at tenth place") << QList<double>{100, 90, 80, 70, 60, 50, 40, 30, 20, 10, 10, 10, 5}
+                                        << QStringList{code(1), code(2), code(3), code(4),  code(5),  code(6),
+                                                       code(7), code(8), code(9), code(10), code(11), code(12)};
     // A tie above the tenth place takes places: the eleventh goods is out.
-    QTest::newRow("tie at the top")
-        << QList<double>{50, 50, 40, 30, 20, 19, 18, 17, 16, 15, 14}
-        << QStringList{code(1), code(2), code(3), code(4), code(5), code(6), code(7), code(8), code(9), code(10)};
+    QTest::newRow("tie at the top") << QList<double>{50, 50, 40, 30, 20, 19, 18, 17, 16, 15, 14}
+                                    << QStringList{code(1), code(2), code(3), code(4), code(5),
+                                                   code(6), code(7), code(8), code(9), code(10)};
 }
 
 void tst_PurchaseRanking::keepsEveryGoodsRankedTenthOrBetter()
@@ -92,7 +91,8 @@ void tst_PurchaseRanking::codesThatAreNoGoodsTakeNoPlace()
     MovementShop shop;
     purchases(shop, {100, 90, 80, 70, 60, 50, 40, 30, 20, 10, 5});
     // Lines of a goods deleted since: the largest quantity of all.
-    shop.purchase(QStringLiteral("GSJH240301000002"), QStringLiteral("CP999999"), 1000, 1, QStringLiteral("2024-03-01"));
+    shop.purchase(QStringLiteral("GSJH240301000002"), QStringLiteral("CP999999"), 1000, 1,
+                  QStringLiteral("2024-03-01"));
     auto top = PurchaseLists(*shop.dm, MovementKind::Purchase).summaryTop(allData);
     QCOMPARE(rowsOf(*top), 10);
     QCOMPARE(cell(*top, 0, QStringLiteral("编号")).toString(), code(1));
@@ -116,7 +116,8 @@ void tst_PurchaseRanking::actualPurchasesRankWithinTheCategory()
     MovementShop shop;
     // Goods 1-5 of another category move the most; 6-17 are ranked.
     purchases(shop, {900, 800, 700, 600, 500, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12});
-    shop.exec(QStringLiteral("update spinfo set pbianhao = case when bianhao <= 'CP000005' then 'T000009' else 'T000001' end"));
+    shop.exec(QStringLiteral(
+        "update spinfo set pbianhao = case when bianhao <= 'CP000005' then 'T000009' else 'T000001' end"));
     ActualPurchases actual(*shop.dm);
     actual.setCategories(QSet<QString>{QStringLiteral("T000001")});
     auto top = actual.top(allData);

@@ -15,11 +15,21 @@ namespace {
 
 const QDate kToday(2024, 3, 31);
 
-enum class Report { Stock, Upper, Lower, PurchaseSummary, ReturnSummary, PurchaseLines, ReturnLines,
-                    PurchaseLineList, ReturnLineList, Actual };
+enum class Report {
+    Stock,
+    Upper,
+    Lower,
+    PurchaseSummary,
+    ReturnSummary,
+    PurchaseLines,
+    ReturnLines,
+    PurchaseLineList,
+    ReturnLineList,
+    Actual
+};
 
-const GoodsDescription kPencil{QStringLiteral("CP000001"), QStringLiteral("中华铅笔"), QStringLiteral("HB"),
-                               QString(), QString(), QString()};
+const GoodsDescription kPencil{
+    QStringLiteral("CP000001"), QStringLiteral("中华铅笔"), QStringLiteral("HB"), QString(), QString(), QString()};
 
 ReportRequest request(const TDM_frm &dm, Report report, const DateRange &range)
 {
@@ -89,16 +99,36 @@ void tst_PurchaseReports::everyListPrintsItsTemplate_data()
     QTest::addColumn<QString>("title");
     QTest::addColumn<QString>("rangeObject");   // empty: no period on the report
 
-    QTest::newRow("stock") << Report::Stock << "kucun.rmf" << "库存报表" << "";
-    QTest::newRow("upper alarm") << Report::Upper << "top_list.rmf" << "上限库存预警 " << "";
-    QTest::newRow("lower alarm") << Report::Lower << "bottom_list.rmf" << "下限库存预警   " << "";
-    QTest::newRow("purchase summary") << Report::PurchaseSummary << "jinhuo_all.rmf" << "进货汇总报表" << "Memo14";
-    QTest::newRow("return summary") << Report::ReturnSummary << "tuihuo_all.rmf" << "退货汇总报表" << "Memo14";
-    QTest::newRow("purchase lines") << Report::PurchaseLines << "jinhuo_m.rmf" << "进货明细" << "";
-    QTest::newRow("return lines") << Report::ReturnLines << "tuihuo_m.rmf" << "退货明细" << "";
-    QTest::newRow("purchase line list") << Report::PurchaseLineList << "jinhuo_m_all.rmf" << "进货明细报表" << "Memo4";
-    QTest::newRow("return line list") << Report::ReturnLineList << "tuihuo_m_all.rmf" << "退货明细报表" << "Memo4";
-    QTest::newRow("actual purchases") << Report::Actual << "jinhuo_shiji.rmf" << "实际进货报表" << "Memo22";
+    QTest::newRow("stock") << Report::Stock << "kucun.rmf"
+                           << "库存报表"
+                           << "";
+    QTest::newRow("upper alarm") << Report::Upper << "top_list.rmf"
+                                 << "上限库存预警 "
+                                 << "";
+    QTest::newRow("lower alarm") << Report::Lower << "bottom_list.rmf"
+                                 << "下限库存预警   "
+                                 << "";
+    QTest::newRow("purchase summary") << Report::PurchaseSummary << "jinhuo_all.rmf"
+                                      << "进货汇总报表"
+                                      << "Memo14";
+    QTest::newRow("return summary") << Report::ReturnSummary << "tuihuo_all.rmf"
+                                    << "退货汇总报表"
+                                    << "Memo14";
+    QTest::newRow("purchase lines") << Report::PurchaseLines << "jinhuo_m.rmf"
+                                    << "进货明细"
+                                    << "";
+    QTest::newRow("return lines") << Report::ReturnLines << "tuihuo_m.rmf"
+                                  << "退货明细"
+                                  << "";
+    QTest::newRow("purchase line list") << Report::PurchaseLineList << "jinhuo_m_all.rmf"
+                                        << "进货明细报表"
+                                        << "Memo4";
+    QTest::newRow("return line list") << Report::ReturnLineList << "tuihuo_m_all.rmf"
+                                      << "退货明细报表"
+                                      << "Memo4";
+    QTest::newRow("actual purchases") << Report::Actual << "jinhuo_shiji.rmf"
+                                      << "实际进货报表"
+                                      << "Memo22";
 }
 
 void tst_PurchaseReports::everyListPrintsItsTemplate()
@@ -127,7 +157,8 @@ void tst_PurchaseReports::everyListPrintsItsTemplate()
         objects << QStringLiteral("Memo13");
     }
     if (report == Report::PurchaseLines || report == Report::ReturnLines) {
-        QCOMPARE(r.texts.value(QStringLiteral("GoodsInfo")), QStringLiteral("产品编号：CP000001　　产品名称：中华铅笔　　型号：HB"));
+        QCOMPARE(r.texts.value(QStringLiteral("GoodsInfo")),
+                 QStringLiteral("产品编号：CP000001　　产品名称：中华铅笔　　型号：HB"));
         objects << QStringLiteral("GoodsInfo");
     }
     objects.sort();
@@ -143,7 +174,8 @@ void tst_PurchaseReports::periodText()
     const DateRange march = DateRange::between(QDate(2024, 3, 1), QDate(2024, 3, 31));
     const ReportRequest r = PurchaseLists(*shop.dm, MovementKind::Purchase).lineListReport(march);
     const QString text = r.texts.value(QStringLiteral("Memo4"));
-    QVERIFY2(text.startsWith(QStringLiteral("(从")) && text.contains(QStringLiteral("到")) && text.endsWith(QLatin1Char(')')),
+    QVERIFY2(text.startsWith(QStringLiteral("(从")) && text.contains(QStringLiteral("到"))
+                 && text.endsWith(QLatin1Char(')')),
              qPrintable(text));
     QVERIFY(text != QStringLiteral("(全部数据)"));
 }
@@ -170,9 +202,9 @@ void tst_PurchaseReports::stockReportHoldsTheListAndItsTotals()
     QString error;
     QVERIFY2(report->savePdf(pdf, &error), qPrintable(error));
     const QString text = pdfText(pdf);
-    for (const QString &expected : {QStringLiteral("库存报表"), QStringLiteral("晨光文具店"),
-                                    QStringLiteral("打印日期：2024年3月31日"), QStringLiteral("中华铅笔"),
-                                    QStringLiteral("中性笔"), QStringLiteral("￥96.00"), QStringLiteral("114")})
+    for (const QString &expected :
+         {QStringLiteral("库存报表"), QStringLiteral("晨光文具店"), QStringLiteral("打印日期：2024年3月31日"),
+          QStringLiteral("中华铅笔"), QStringLiteral("中性笔"), QStringLiteral("￥96.00"), QStringLiteral("114")})
         QVERIFY2(text.contains(expected), qPrintable(expected + QStringLiteral(" not in:\n") + text));
 }
 

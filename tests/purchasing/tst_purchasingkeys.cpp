@@ -158,7 +158,7 @@ void tst_PurchasingKeys::stockInTabLeavesTheLinesBothWays()
     QTest::keyClick(focused(), Qt::Key_Tab);
     QCOMPARE(focused(), screen.okButton());
     QCOMPARE(cell(screen, 1, StockInDocument::QuantityColumn), "5");
-    QCOMPARE(screen.document().totalAmount().toDisplay(), "62.50");
+    QCOMPARE(screen.document().totalAmount().value().toDisplay(), "62.50");
 
     // And back up to the barcode field: Shift+Tab before the first cell
     // leaves the lines.
@@ -257,7 +257,7 @@ void tst_PurchasingKeys::stockInEnterPressesFocusedButtonOnce_data()
 {
     QTest::addColumn<QString>("buttonText");
     QTest::addColumn<int>("key");
-    QTest::addColumn<int>("lines");          // afterwards
+    QTest::addColumn<int>("lines");   // afterwards
     QTest::addColumn<int>("chooserCalls");
     QTest::addColumn<QStringList>("messages");
     for (const auto &[keyName, key] : {std::pair{"Return", Qt::Key_Return}, std::pair{"keypad Enter", Qt::Key_Enter}}) {

@@ -64,19 +64,25 @@ QString cell(const Tjinhuo_frm &screen, int row, int column)
     return screen.grid()->model()->index(row, column).data().toString();
 }
 
-// Types into the grid's quantity cell of a line, the way a user does, and
-// gives the editor, still open.
-QLineEdit *typeQuantity(Tjinhuo_frm &screen, int line, const QString &text)
+// Types into a grid cell of a line, the way a user does (what was there is
+// deleted first), and gives the editor, still open.
+QLineEdit *typeCell(Tjinhuo_frm &screen, int line, int column, const QString &text)
 {
-    const QModelIndex index = screen.grid()->model()->index(line, StockInDocument::QuantityColumn);
+    const QModelIndex index = screen.grid()->model()->index(line, column);
     screen.grid()->setCurrentIndex(index);
     screen.grid()->edit(index);
     auto *editor = qobject_cast<QLineEdit *>(screen.grid()->indexWidget(index));
     if (editor) {
         editor->selectAll();
+        QTest::keyClick(editor, Qt::Key_Backspace);
         QTest::keyClicks(editor, text);
     }
     return editor;
+}
+
+QLineEdit *typeQuantity(Tjinhuo_frm &screen, int line, const QString &text)
+{
+    return typeCell(screen, line, StockInDocument::QuantityColumn, text);
 }
 
 }
@@ -89,6 +95,8 @@ private Q_SLOTS:
     void stockInByBarcode();
     void stockInKeysAndChooser();
     void stockInZeroQuantityKeepsLineInEdit();
+    void stockInRefusedCellStopsTheSave_data();
+    void stockInRefusedCellStopsTheSave();
     void stockInFailureKeepsScreenAndLines();
     void stockInSaveCloses();
     void returnOpenedAndCancelledLeavesNothing();
@@ -127,7 +135,7 @@ void TestPurchasingScreens::stockInByBarcode()
     QCoreApplication::processEvents();
     QCOMPARE(cell(screen, 1, StockInDocument::QuantityColumn), "25");
     QVERIFY(screen.document().setPrice(1, "18.5"));
-    QCOMPARE(screen.document().totalAmount().toDisplay(), "462.50");
+    QCOMPARE(screen.document().totalAmountText(), "462.50");
     screenshot(screen, "jinhuo");
 }
 
@@ -189,6 +197,62 @@ void TestPurchasingScreens::stockInZeroQuantityKeepsLineInEdit()
     scan(screen.barcodeEdit(), "6903");
     QCOMPARE(screen.grid()->model()->rowCount(), 2);
     QCOMPARE(shop.dialogs.texts_shown().size(), 2);
+}
+
+void TestPurchasingScreens::stockInRefusedCellStopsTheSave_data()
+{
+    QTest::addColumn<int>("column");
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<QString>("message");
+    QTest::newRow("emptied quantity") << int(StockInDocument::QuantityColumn) << ""
+                                      << "数量必须是整数，请重新输入。";
+    QTest::newRow("minus left") << int(StockInDocument::QuantityColumn) << "-"
+                                << "数量必须是整数，请重新输入。";
+    QTest::newRow("plus left") << int(StockInDocument::QuantityColumn) << "+"
+                               << "数量必须是整数，请重新输入。";
+    QTest::newRow("point for a price") << int(StockInDocument::PriceColumn) << "."
+                                       << "进价必须是数字，请重新输入。";
+}
+
+// "确定" while a cell holds what it refuses: the refusal is told once, nothing
+// is written, and the screen stays with the bad cell open for editing.
+void TestPurchasingScreens::stockInRefusedCellStopsTheSave()
+{
+    QFETCH(int, column);
+    QFETCH(QString, text);
+    QFETCH(QString, message);
+    Shop shop;
+    Tjinhuo_frm screen(*shop.dm, shop.dialogs);
+    QVERIFY(showActive(screen));
+    scan(screen.barcodeEdit(), "6901");
+    scan(screen.barcodeEdit(), "6902");
+    QVERIFY(screen.document().setPrice(1, "12"));
+    QVERIFY(typeCell(screen, 1, column, text));
+    for (int click = 1; click <= 2; ++click) {
+        QTest::mouseClick(screen.okButton(), Qt::LeftButton);
+        QCOMPARE(shop.dialogs.texts_shown(), QStringList(click, message));
+        QVERIFY(screen.isVisible());
+        QCOMPARE(shop.count("inout"), 0);
+        QCOMPARE(shop.stock("CP000001"), 10.0);
+        QCOMPARE(shop.stock("CP000002"), 4.0);
+        const QModelIndex current = screen.grid()->currentIndex();
+        QCOMPARE(current.row(), 1);
+        QCOMPARE(current.column(), column);
+        auto *editor = qobject_cast<QLineEdit *>(screen.grid()->indexWidget(current));
+        QVERIFY(editor);
+        QCOMPARE(editor->text(), text);
+        QCOMPARE(QApplication::focusWidget(), editor);
+    }
+    // Mended, the same button saves and closes.
+    auto *editor = qobject_cast<QLineEdit *>(QApplication::focusWidget());
+    editor->selectAll();
+    QTest::keyClicks(editor, "3");
+    QTest::mouseClick(screen.okButton(), Qt::LeftButton);
+    QCOMPARE(shop.dialogs.texts_shown().size(), 2);
+    QVERIFY(!screen.isVisible());
+    QCOMPARE(shop.count("inout"), 2);
+    QCOMPARE(shop.value("select shuliang || '@' || jtjg from inout where cpbh = 'CP000002'").toString(),
+             column == StockInDocument::QuantityColumn ? "3.0@12.0" : "1.0@3.0");
 }
 
 void TestPurchasingScreens::stockInFailureKeepsScreenAndLines()
@@ -283,7 +347,8 @@ void TestPurchasingScreens::returnByBarcode()
     QCOMPARE(screen.result(), int(QDialog::Accepted));
     QCOMPARE(saved.count(), 1);
     QCOMPARE(shop.value("select liushuihao || ' ' || cpbh || ' ' || shuliang || ' ' || jtjg || ' ' || leibei"
-                        " from inout").toString(),
+                        " from inout")
+                 .toString(),
              "GSTH080315000001 CP000001 3.0 2.5 退货");
     QCOMPARE(shop.stock("CP000001"), 7.0);
 }

@@ -50,9 +50,12 @@ void tst_ShelfLife::periodIncludesBothDays()
 
     MovementShop shop;
     shop.addGoods(pencil, QStringLiteral("铅笔"), 10);
-    shop.purchase(QStringLiteral("GSJH240301000001"), pencil, 4, 1, QStringLiteral("2024-03-01"), QStringLiteral("2024-03-20"));
-    shop.purchase(QStringLiteral("GSJH240302000001"), pencil, 6, 1, QStringLiteral("2024-03-02"), QStringLiteral("2024-03-08"));
-    shop.purchase(QStringLiteral("GSJH240303000001"), pencil, 6, 1, QStringLiteral("2024-03-03"), QStringLiteral("2024-03-21"));
+    shop.purchase(QStringLiteral("GSJH240301000001"), pencil, 4, 1, QStringLiteral("2024-03-01"),
+                  QStringLiteral("2024-03-20"));
+    shop.purchase(QStringLiteral("GSJH240302000001"), pencil, 6, 1, QStringLiteral("2024-03-02"),
+                  QStringLiteral("2024-03-08"));
+    shop.purchase(QStringLiteral("GSJH240303000001"), pencil, 6, 1, QStringLiteral("2024-03-03"),
+                  QStringLiteral("2024-03-21"));
     auto rows = ShelfLife(*shop.dm).expiring(from, to);
     QCOMPARE(columnOf(*rows, QStringLiteral("到期时间")), expiries);
     if (!expiries.isEmpty()) {
@@ -67,7 +70,8 @@ void tst_ShelfLife::laterMovementsNetSinceTheDelivery()
     shop.addGoods(pencil, QStringLiteral("铅笔"), 10);
     shop.addGoods(eraser, QStringLiteral("橡皮"), 10);
     shop.purchase(QStringLiteral("GSJH240301000001"), pencil, 4, 1, QStringLiteral("2024-03-01"));
-    shop.purchase(QStringLiteral("GSJH240305000001"), pencil, 6, 1, QStringLiteral("2024-03-05"), QStringLiteral("2024-06-01"));
+    shop.purchase(QStringLiteral("GSJH240305000001"), pencil, 6, 1, QStringLiteral("2024-03-05"),
+                  QStringLiteral("2024-06-01"));
     shop.goodsReturn(QStringLiteral("GSTH240305000001"), pencil, 2, 1, QStringLiteral("2024-03-05"));
     shop.purchase(QStringLiteral("GSJH240309000001"), pencil, 5, 1, QStringLiteral("2024-03-09"));
     shop.purchase(QStringLiteral("GSJH240309000001"), eraser, 7, 1, QStringLiteral("2024-03-09"));

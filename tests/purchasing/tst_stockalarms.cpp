@@ -53,8 +53,7 @@ void tst_StockAlarms::limitsAreInclusive()
         if (expected) {
             QCOMPARE(cell(*rows, 0, QStringLiteral("当前库存数量")).toDouble(), stock);
             QCOMPARE(cell(*rows, 0, alarms.distanceField()).toDouble(), distance);
-            QCOMPARE(cell(*rows, 0, alarms.limitField()).toInt(),
-                     limit == StockAlarms::Limit::Upper ? upper : lower);
+            QCOMPARE(cell(*rows, 0, alarms.limitField()).toInt(), limit == StockAlarms::Limit::Upper ? upper : lower);
         }
     }
 }

@@ -1,6 +1,7 @@
 #include "TestShop.h"
 #include "purchasing/StockInDocument.h"
 
+#include <QColor>
 #include <QtTest>
 
 namespace {
@@ -57,6 +58,10 @@ private Q_SLOTS:
     void typedCodeWhenNoChooser();
     void quantityAndPriceEntry_data();
     void quantityAndPriceEntry();
+    void refusedEntryStopsTheSave_data();
+    void refusedEntryStopsTheSave();
+    void refusedEntryFollowsItsLine();
+    void totalBeyondTheRange();
     void zeroQuantityStopsSave();
     void failureOnThirdLineWritesNothing();
     void zeroDenominatorReportedBeforeWriting();
@@ -74,12 +79,24 @@ void TestStockInDocument::averageCostAndStock_data()
     QTest::addColumn<QString>("price");
     QTest::addColumn<QString>("newAverage");
     QTest::addColumn<double>("newStock");
-    QTest::newRow("average 10, stock 20, +5 at 12.50") << QVariant(10.0) << 20.0 << "5" << "12.50" << "10.5" << 25.0;
-    QTest::newRow("oversold: stock -3, +5 at 12") << QVariant(10.0) << -3.0 << "5" << "12" << "11.25" << 2.0;
-    QTest::newRow("first purchase sets the price") << QVariant() << 7.0 << "3" << "8.80" << "8.8" << 10.0;
-    QTest::newRow("price 0 without average") << QVariant(0.0) << 0.0 << "4" << "0" << "0" << 4.0;
-    QTest::newRow("negative quantity") << QVariant(10.0) << 20.0 << "-5" << "12" << "9.3333" << 15.0;
-    QTest::newRow("price rounded to cents for the average") << QVariant(0.0) << 1.0 << "2" << "12.345" << "12.35" << 3.0;
+    QTest::newRow("average 10, stock 20, +5 at 12.50") << QVariant(10.0) << 20.0 << "5"
+                                                       << "12.50"
+                                                       << "10.5" << 25.0;
+    QTest::newRow("oversold: stock -3, +5 at 12") << QVariant(10.0) << -3.0 << "5"
+                                                  << "12"
+                                                  << "11.25" << 2.0;
+    QTest::newRow("first purchase sets the price") << QVariant() << 7.0 << "3"
+                                                   << "8.80"
+                                                   << "8.8" << 10.0;
+    QTest::newRow("price 0 without average") << QVariant(0.0) << 0.0 << "4"
+                                             << "0"
+                                             << "0" << 4.0;
+    QTest::newRow("negative quantity") << QVariant(10.0) << 20.0 << "-5"
+                                       << "12"
+                                       << "9.3333" << 15.0;
+    QTest::newRow("price rounded to cents for the average") << QVariant(0.0) << 1.0 << "2"
+                                                            << "12.345"
+                                                            << "12.35" << 3.0;
 }
 
 void TestStockInDocument::averageCostAndStock()
@@ -104,8 +121,7 @@ void TestStockInDocument::averageCostAndStock()
     QCOMPARE(shop.avg("CP000009"), shop.avg("CP000001"));
     QCOMPARE(shop.stock("CP000001"), newStock);
     // The InOut row keeps the price with all its decimals.
-    QCOMPARE(Money::fromVariant(shop.value("select jtjg from inout where cpbh = 'CP000001'")),
-             money(price.toUtf8()));
+    QCOMPARE(Money::fromVariant(shop.value("select jtjg from inout where cpbh = 'CP000001'")), money(price.toUtf8()));
     QCOMPARE(shop.avg("CP000002"), money("2"));
     QCOMPARE(shop.stock("CP000002"), 6.0);
     QCOMPARE(shop.dialogs.shown, QStringList());
@@ -131,8 +147,9 @@ void TestStockInDocument::savedRows()
         rows << cells.join('|');
     }
     // The date is the one picked; the number carries the day of saving.
-    QCOMPARE(rows, (QStringList{"GSJH080315000001|CP'01|3|1.5|2008-03-01|进货|NULL|NULL|NULL|NULL",
-                                "GSJH080315000001|CP000002|12|0.25|2008-03-01|进货|NULL|NULL|NULL|NULL"}));
+    QCOMPARE(rows,
+             (QStringList{"GSJH080315000001|CP'01|3|1.5|2008-03-01|进货|NULL|NULL|NULL|NULL",
+                          "GSJH080315000001|CP000002|12|0.25|2008-03-01|进货|NULL|NULL|NULL|NULL"}));
 }
 
 void TestStockInDocument::documentNumber_data()
@@ -217,16 +234,48 @@ void TestStockInDocument::quantityAndPriceEntry_data()
     QTest::addColumn<QString>("price");
     QTest::addColumn<bool>("accepted");
     QTest::addColumn<QString>("message");
-    QTest::newRow("plain") << "3" << "2.5" << true << "";
-    QTest::newRow("negative quantity") << "-3" << "2.5" << true << "";
-    QTest::newRow("empty price is 0") << "3" << "" << true << "";
-    QTest::newRow("four decimals") << "3" << "0.1234" << true << "";
-    QTest::newRow("fraction of a quantity") << "2.5" << "1" << false << "数量必须是整数，请重新输入。";
-    QTest::newRow("letters for a quantity") << "abc" << "1" << false << "数量必须是整数，请重新输入。";
-    QTest::newRow("empty quantity") << "" << "1" << false << "数量必须是整数，请重新输入。";
-    QTest::newRow("absurd quantity") << "10000000000" << "1" << false << "数量必须是整数，请重新输入。";
-    QTest::newRow("negative price") << "3" << "-1" << false << "进价必须是数字，请重新输入。";
-    QTest::newRow("letters for a price") << "3" << "1,5" << false << "进价必须是数字，请重新输入。";
+    const QString notWhole = "数量必须是整数，请重新输入。";
+    const QString notPrice = "进价必须是数字，请重新输入。";
+    QTest::newRow("plain") << "3"
+                           << "2.5" << true << "";
+    QTest::newRow("negative quantity") << "-3"
+                                       << "2.5" << true << "";
+    QTest::newRow("signed quantity") << "+3"
+                                     << "2.5" << true << "";
+    QTest::newRow("empty price is 0") << "3"
+                                      << "" << true << "";
+    QTest::newRow("four decimals") << "3"
+                                   << "0.1234" << true << "";
+    QTest::newRow("largest quantity and price") << "1000000"
+                                                << "99999999.9999" << true << "";
+    QTest::newRow("fraction of a quantity") << "2.5"
+                                            << "1" << false << notWhole;
+    QTest::newRow("letters for a quantity") << "abc"
+                                            << "1" << false << notWhole;
+    QTest::newRow("empty quantity") << ""
+                                    << "1" << false << notWhole;
+    QTest::newRow("minus alone") << "-"
+                                 << "1" << false << notWhole;
+    QTest::newRow("plus alone") << "+"
+                                << "1" << false << notWhole;
+    QTest::newRow("full-width quantity") << "１２"
+                                         << "1" << false << notWhole;
+    QTest::newRow("absurd quantity") << "10000000000"
+                                     << "1" << false << "数值太大，不能超过 1,000,000。";
+    QTest::newRow("negative absurd quantity") << "-1000001"
+                                              << "1" << false << "数值太大，不能超过 1,000,000。";
+    QTest::newRow("negative price") << "3"
+                                    << "-1" << false << notPrice;
+    QTest::newRow("letters for a price") << "3"
+                                         << "1,5" << false << notPrice;
+    QTest::newRow("point alone for a price") << "3"
+                                             << "." << false << notPrice;
+    QTest::newRow("exponent for a price") << "3"
+                                          << "1e3" << false << notPrice;
+    QTest::newRow("five decimals") << "3"
+                                   << "1.23456" << false << "小数不能超过 4 位。";
+    QTest::newRow("twelve-digit price") << "3"
+                                        << "999999999999" << false << "数值太大，不能超过 99,999,999.9999。";
 }
 
 void TestStockInDocument::quantityAndPriceEntry()
@@ -239,14 +288,101 @@ void TestStockInDocument::quantityAndPriceEntry()
     shop.addGoods("CP000001", "铅笔");
     StockInDocument doc(*shop.dm, shop.dialogs);
     QCOMPARE(doc.addGoods("CP000001"), 0);
-    const bool ok = doc.setQuantity(0, quantity) && doc.setPrice(0, price);
+    const bool quantityTaken = doc.setQuantity(0, quantity);
+    const bool ok = quantityTaken && doc.setPrice(0, price);
     QCOMPARE(ok, accepted);
     QCOMPARE(shop.dialogs.texts_shown(), message.isEmpty() ? QStringList() : QStringList{message});
     if (!accepted) {
         // A refused entry leaves the line as it was.
-        QCOMPARE(doc.quantity(0), message.startsWith("数量") ? 1 : 3);
+        QCOMPARE(doc.quantity(0), quantityTaken ? 3 : 1);
         QCOMPARE(doc.price(0), Money());
     }
+    QCOMPARE(doc.hasRefusedEntry(), !accepted);
+}
+
+// Emptying a cell, or leaving "-", "+" or a price ".", is refused when the
+// cell is left; the save that follows must not write the line's previous value.
+void TestStockInDocument::refusedEntryStopsTheSave_data()
+{
+    QTest::addColumn<int>("column");
+    QTest::addColumn<QString>("text");
+    QTest::newRow("emptied quantity") << int(StockInDocument::QuantityColumn) << "";
+    QTest::newRow("minus alone") << int(StockInDocument::QuantityColumn) << "-";
+    QTest::newRow("plus alone") << int(StockInDocument::QuantityColumn) << "+";
+    QTest::newRow("point for a price") << int(StockInDocument::PriceColumn) << ".";
+    QTest::newRow("absurd price") << int(StockInDocument::PriceColumn) << "123456789";
+}
+
+void TestStockInDocument::refusedEntryStopsTheSave()
+{
+    QFETCH(int, column);
+    QFETCH(QString, text);
+    Shop shop;
+    shop.addGoods("CP000001", "铅笔", 2, 5.0);
+    shop.addGoods("CP000002", "本子", 2, 5.0);
+    StockInDocument doc(*shop.dm, shop.dialogs);
+    addLines(doc, {{"CP000001", "4", "1"}, {"CP000002", "3", "2"}});
+    QVERIFY(!doc.setData(doc.index(1, column), text));
+    QCOMPARE(shop.dialogs.shown.size(), 1);
+    QVERIFY(!doc.save(kToday));
+    // Told once, when the cell was left; the save only points at it.
+    QCOMPARE(shop.dialogs.shown.size(), 1);
+    QCOMPARE(doc.failedLine(), 1);
+    QCOMPARE(doc.failedColumn(), column);
+    QVERIFY(!doc.isSaved());
+    QCOMPARE(shop.count("inout"), 0);
+    QCOMPARE(shop.value("select group_concat(kucun || '@' || AvgPrice) from spinfo").toString(), "2.0@5.0,2.0@5.0");
+    QCOMPARE(shop.dm->transactionDepth(), 0);
+    // The cell shows what was typed; the line keeps its accepted values.
+    QCOMPARE(doc.data(doc.index(1, column), Qt::EditRole).toString(), text);
+    QCOMPARE(doc.data(doc.index(1, column), Qt::ForegroundRole).value<QColor>(), QColor(Qt::red));
+    QCOMPARE(doc.quantity(1), 3);
+    QCOMPARE(doc.price(1), money("2"));
+    // A value the cell takes ends the refusal.
+    QVERIFY(doc.setData(doc.index(1, column), "5"));
+    QVERIFY(!doc.data(doc.index(1, column), Qt::ForegroundRole).isValid());
+    QVERIFY(doc.save(kToday));
+    QCOMPARE(shop.count("inout"), 2);
+}
+
+void TestStockInDocument::refusedEntryFollowsItsLine()
+{
+    Shop shop;
+    for (int i = 1; i <= 3; ++i)
+        shop.addGoods(QString("CP00000%1").arg(i), QString("货品%1").arg(i));
+    StockInDocument doc(*shop.dm, shop.dialogs);
+    addLines(doc, {{"CP000001", "1", "1"}, {"CP000002", "1", "1"}, {"CP000003", "1", "1"}});
+    QVERIFY(!doc.setPrice(2, "."));
+    QVERIFY(!doc.setQuantity(0, ""));
+    // The line above goes: the refused price moves up with its line.
+    doc.removeLine(0);
+    QVERIFY(!doc.save(kToday));
+    QCOMPARE(doc.failedLine(), 1);
+    QCOMPARE(doc.failedColumn(), int(StockInDocument::PriceColumn));
+    QCOMPARE(doc.data(doc.index(1, StockInDocument::PriceColumn)).toString(), ".");
+    // Its own line going takes the refusal with it.
+    doc.removeLine(1);
+    QVERIFY(!doc.hasRefusedEntry());
+    QVERIFY(doc.save(kToday));
+    QCOMPARE(shop.count("inout"), 1);
+}
+
+void TestStockInDocument::totalBeyondTheRange()
+{
+    Shop shop;
+    StockInDocument doc(*shop.dm, shop.dialogs);
+    for (int i = 1; i <= 10; ++i) {
+        const QString code = QString("CP%1").arg(i, 6, 10, QLatin1Char('0'));
+        shop.addGoods(code, code);
+        addLines(doc, {{code, "1000000", "99999999.9999"}});
+        // Each line is exact at the bounds; nine of them still add up.
+        QCOMPARE(doc.subtotal(i - 1).units(), Money::MaxAmountUnits * Money::MaxQuantity);
+        if (i == 9)
+            QCOMPARE(doc.totalAmountText(), "899,999,999,999,100.00");
+    }
+    QVERIFY(!doc.totalAmount());
+    QCOMPARE(doc.totalAmountText(), "超出范围");
+    QCOMPARE(shop.dialogs.shown, QStringList());
 }
 
 void TestStockInDocument::zeroQuantityStopsSave()
@@ -358,7 +494,7 @@ void TestStockInDocument::totalsAndGrid()
     QSignalSpy changed(&doc, &StockInDocument::linesChanged);
     addLines(doc, {{"CP000001", "3", "1.10"}, {"CP000002", "2", "0.35"}, {"CP000003", "1000", "12.5"}});
     QCOMPARE(doc.totalQuantity(), 1005);
-    QCOMPARE(doc.totalAmount(), money("12504"));
+    QCOMPARE(doc.totalAmount().value(), money("12504"));
     QCOMPARE(doc.data(doc.index(2, StockInDocument::SubtotalColumn)).toString(), "12,500.00");
     QCOMPARE(doc.data(doc.index(1, StockInDocument::PriceColumn)).toString(), "0.35");
     QVERIFY(doc.setData(doc.index(1, StockInDocument::PriceColumn), "0.125"));
@@ -366,7 +502,7 @@ void TestStockInDocument::totalsAndGrid()
     QVERIFY(!doc.setData(doc.index(1, StockInDocument::NameColumn), "x"));
     doc.removeLine(2);
     QCOMPARE(doc.totalQuantity(), 5);
-    QCOMPARE(doc.totalAmount(), money("3.55"));
+    QCOMPARE(doc.totalAmount().value(), money("3.55"));
     QVERIFY(changed.count() >= 8);
 }
 

@@ -3,7 +3,7 @@
 // With STATIONER_SCREENSHOTS set, the screens are saved there for a look.
 
 #include "MovementFixture.h"
-#include "app/CommandTable.h"
+#include "commands/CommandTable.h"
 #include "data/GridModel.h"
 #include "masterdata/TzorDBTreeMan.h"
 #include "masterdata/ui/TzorDBTreeView.h"
@@ -49,12 +49,12 @@ struct ScreenShop : MovementShop
             const char *code, *name, *category;
             double stock, cost;
         } goods[] = {
-            {"CP000001", "中华铅笔 HB", "T000002", 120, 0.8},  {"CP000002", "自动铅笔 0.5", "T000002", 0, 6.5},
-            {"CP000003", "中性笔 黑", "T000001", -6, 1.2},     {"CP000004", "A4 复印纸", "T000003", 35, 18},
-            {"CP000005", "便利贴", "T000003", 2, 3.5},          {"CP000006", "牛皮纸信封", "T000003", 400, 0.3},
-            {"CP000007", "橡皮擦", "T000001", 48, 0.9},         {"CP000008", "订书钉", "T000001", 60, 1.1},
-            {"CP000009", "文件夹", "T000003", 15, 4.2},         {"CP000010", "荧光笔", "T000001", 22, 2.6},
-            {"CP000011", "美工刀", "T000001", 9, 3.0},          {"CP000012", "直尺 30cm", "T000001", 31, 1.5},
+            {"CP000001", "中华铅笔 HB", "T000002", 120, 0.8}, {"CP000002", "自动铅笔 0.5", "T000002", 0, 6.5},
+            {"CP000003", "中性笔 黑", "T000001", -6, 1.2},    {"CP000004", "A4 复印纸", "T000003", 35, 18},
+            {"CP000005", "便利贴", "T000003", 2, 3.5},        {"CP000006", "牛皮纸信封", "T000003", 400, 0.3},
+            {"CP000007", "橡皮擦", "T000001", 48, 0.9},       {"CP000008", "订书钉", "T000001", 60, 1.1},
+            {"CP000009", "文件夹", "T000003", 15, 4.2},       {"CP000010", "荧光笔", "T000001", 22, 2.6},
+            {"CP000011", "美工刀", "T000001", 9, 3.0},        {"CP000012", "直尺 30cm", "T000001", 31, 1.5},
         };
         for (const auto &g : goods) {
             addGoods(QString::fromUtf8(g.code), QString::fromUtf8(g.name), g.stock, g.cost,
@@ -65,12 +65,14 @@ struct ScreenShop : MovementShop
         const double bought[] = {150, 20, 40, 60, 10, 400, 60, 60, 25, 30, 12, 31};
         for (int i = 0; i < 12; ++i) {
             const QString code = QStringLiteral("CP%1").arg(i + 1, 6, 10, QLatin1Char('0'));
-            purchase(QStringLiteral("GSJH2403%1").arg(i + 1, 2, 10, QLatin1Char('0')) + QStringLiteral("000001"), code, bought[i],
-                     1.0 + i / 10.0, QStringLiteral("2024-03-%1").arg(i + 1, 2, 10, QLatin1Char('0')),
+            purchase(QStringLiteral("GSJH2403%1").arg(i + 1, 2, 10, QLatin1Char('0')) + QStringLiteral("000001"), code,
+                     bought[i], 1.0 + i / 10.0, QStringLiteral("2024-03-%1").arg(i + 1, 2, 10, QLatin1Char('0')),
                      QStringLiteral("2024-04-%1").arg(i + 1, 2, 10, QLatin1Char('0')));
         }
-        goodsReturn(QStringLiteral("GSTH240320000001"), QStringLiteral("CP000001"), 30, 0.8, QStringLiteral("2024-03-20"));
-        goodsReturn(QStringLiteral("GSTH240321000001"), QStringLiteral("CP000003"), 46, 1.2, QStringLiteral("2024-03-21"));
+        goodsReturn(QStringLiteral("GSTH240320000001"), QStringLiteral("CP000001"), 30, 0.8,
+                    QStringLiteral("2024-03-20"));
+        goodsReturn(QStringLiteral("GSTH240321000001"), QStringLiteral("CP000003"), 46, 1.2,
+                    QStringLiteral("2024-03-21"));
     }
 };
 
@@ -210,8 +212,9 @@ void tst_StockScreens::purchaseAndReturnOpenFromTheStockScreen()
     shop.login(QStringLiteral("普通职员"));
     screen.purchaseButton()->click();
     screen.returnButton()->click();
-    QCOMPARE(shop.dialogs.texts_shown(),
-             (QStringList{QStringLiteral("您的权限不够，不能操作此项！"), QStringLiteral("您的权限不够，不能操作此项！")}));
+    QCOMPARE(
+        shop.dialogs.texts_shown(),
+        (QStringList{QStringLiteral("您的权限不够，不能操作此项！"), QStringLiteral("您的权限不够，不能操作此项！")}));
 }
 
 void tst_StockScreens::categoryAndSearchNarrowTheStockList()
@@ -295,7 +298,8 @@ void tst_StockScreens::detailScreenFollowsThePeriodAndTheBarcode()
     ScreenShop shop;
     shop.purchase(QStringLiteral("GSJH240325000001"), QStringLiteral("CP000001"), 7, 1, QStringLiteral("2024-03-25"));
     // Opened from a summary of 20 to 31 March: only the line of the 25th.
-    Tjinhuo_m_frm screen(*shop.dm, QStringLiteral("CP000001"), DateRange::between(QDate(2024, 3, 20), QDate(2024, 3, 31)));
+    Tjinhuo_m_frm screen(*shop.dm, QStringLiteral("CP000001"),
+                         DateRange::between(QDate(2024, 3, 20), QDate(2024, 3, 31)));
     QCOMPARE(screen.codeLabel()->text(), QStringLiteral("CP000001"));
     QCOMPARE(screen.descriptionLabel()->text(), QStringLiteral("中华铅笔 HB\n\n支\n"));
     QCOMPARE(screen.grid()->rowCount(), 1);
@@ -361,8 +365,9 @@ void tst_StockScreens::lineListForOrdinaryStaffHasNoPrices()
     // Deleting and printing are refused.
     screen.deleteButton()->click();
     buttonNamed(screen, QStringLiteral("  打印  "))->click();
-    QCOMPARE(shop.dialogs.texts_shown(),
-             (QStringList{QStringLiteral("您的权限不够，不能操作此项！"), QStringLiteral("您的权限不够，不能操作此项！")}));
+    QCOMPARE(
+        shop.dialogs.texts_shown(),
+        (QStringList{QStringLiteral("您的权限不够，不能操作此项！"), QStringLiteral("您的权限不够，不能操作此项！")}));
     QCOMPARE(shop.count(QStringLiteral("inout")), 14);
 }
 

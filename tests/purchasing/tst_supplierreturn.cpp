@@ -155,15 +155,45 @@ void TestSupplierReturn::quantityAndPriceChecks_data()
     QTest::addColumn<QString>("quantity");
     QTest::addColumn<QString>("price");
     QTest::addColumn<QString>("message");
-    QTest::newRow("no goods") << false << "1" << "1" << "请选择要进货的产品！";
-    QTest::newRow("zero") << true << "0" << "1" << "请输入退货的数量！";
-    QTest::newRow("zero with decimals") << true << " 0.0 " << "1" << "请输入退货的数量！";
-    QTest::newRow("zeros") << true << "000" << "1" << "请输入退货的数量！";
-    QTest::newRow("empty quantity") << true << "" << "1" << "数量“”不是有效的数值，请重新输入。";
-    QTest::newRow("two points") << true << "1.2.3" << "1" << "数量“1.2.3”不是有效的数值，请重新输入。";
-    QTest::newRow("negative quantity") << true << "-2" << "1" << "数量“-2”不是有效的数值，请重新输入。";
-    QTest::newRow("empty price") << true << "2" << " " << "退货价“”不是有效的数值，请重新输入。";
-    QTest::newRow("letters for a price") << true << "2" << "1O" << "退货价“1O”不是有效的数值，请重新输入。";
+    QTest::newRow("no goods") << false << "1"
+                              << "1"
+                              << "请选择要进货的产品！";
+    QTest::newRow("zero") << true << "0"
+                          << "1"
+                          << "请输入退货的数量！";
+    QTest::newRow("zero with decimals") << true << " 0.0 "
+                                        << "1"
+                                        << "请输入退货的数量！";
+    QTest::newRow("zeros") << true << "000"
+                           << "1"
+                           << "请输入退货的数量！";
+    QTest::newRow("empty quantity") << true << ""
+                                    << "1"
+                                    << "数量“”不是有效的数值，请重新输入。";
+    QTest::newRow("two points") << true << "1.2.3"
+                                << "1"
+                                << "数量“1.2.3”不是有效的数值，请重新输入。";
+    QTest::newRow("negative quantity") << true << "-2"
+                                       << "1"
+                                       << "数量“-2”不是有效的数值，请重新输入。";
+    QTest::newRow("empty price") << true << "2"
+                                 << " "
+                                 << "退货价“”不是有效的数值，请重新输入。";
+    QTest::newRow("letters for a price") << true << "2"
+                                         << "1O"
+                                         << "退货价“1O”不是有效的数值，请重新输入。";
+    QTest::newRow("decimal comma for a price") << true << "2"
+                                               << "1,5"
+                                               << "退货价“1,5”不是有效的数值，请重新输入。";
+    QTest::newRow("absurd quantity") << true << "1000001"
+                                     << "1"
+                                     << "数值太大，不能超过 1,000,000。";
+    QTest::newRow("five decimals of a quantity") << true << "1.00001"
+                                                 << "1"
+                                                 << "小数不能超过 4 位。";
+    QTest::newRow("twelve-digit price") << true << "2"
+                                        << "999999999999"
+                                        << "数值太大，不能超过 99,999,999.9999。";
 }
 
 void TestSupplierReturn::quantityAndPriceChecks()
@@ -190,7 +220,7 @@ void TestSupplierReturn::choosingGoods()
     SupplierReturn ret(*shop.dm, shop.dialogs);
     QCOMPARE(ret.goodsCode(), "产品编号");
     const QString notFound = "对不起，没有该条形码的产品或者该产品是“不计库存产品”，请重新输入。";
-    QVERIFY(!ret.chooseByBarcode("6902"));    // stock not counted
+    QVERIFY(!ret.chooseByBarcode("6902"));   // stock not counted
     QVERIFY(!ret.chooseByBarcode("0000"));
     QVERIFY(!ret.chooseByBarcode(""));
     QVERIFY(!ret.chooseGoods("CP000002"));
@@ -216,11 +246,13 @@ void TestSupplierReturn::lostReservationTakesNextNumber()
     QVERIFY(ret.reserve());
     QVERIFY(ret.chooseGoods("CP000001"));
     shop.exec("delete from inout");
-    shop.exec("insert into inout (liushuihao, cpbh, shuliang, leibei) values ('GSTH080315000001', 'CP000001', 1, '退货')");
+    shop.exec(
+        "insert into inout (liushuihao, cpbh, shuliang, leibei) values ('GSTH080315000001', 'CP000001', 1, '退货')");
     QVERIFY(ret.save(kToday, "2", "1"));
     QCOMPARE(ret.number(), "GSTH080315000002");
-    QCOMPARE(shop.rows(), (QStringList{"GSTH080315000001|CP000001|1|NULL|NULL|退货",
-                                       "GSTH080315000002|CP000001|2|1|2008-03-15|退货"}));
+    QCOMPARE(
+        shop.rows(),
+        (QStringList{"GSTH080315000001|CP000001|1|NULL|NULL|退货", "GSTH080315000002|CP000001|2|1|2008-03-15|退货"}));
     QCOMPARE(shop.stock(), 8.0);
 }
 

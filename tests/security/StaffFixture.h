@@ -14,9 +14,9 @@ inline int addStaff(const TestShop &shop, const QString &code, const QString &na
     shop.exec(QStringLiteral("insert into zyinfo ([编号], [姓名], [姓名拼音间码]) values (:c, :n, '')"),
               {{QStringLiteral("c"), code}, {QStringLiteral("n"), name}});
     if (storedPassword) {
-        shop.exec(QStringLiteral("insert into users (bianhao, mingc, pw, leibie) values (:c, '', :pw, :l)"),
-                  {{QStringLiteral("c"), code}, {QStringLiteral("pw"), *storedPassword},
-                   {QStringLiteral("l"), category}});
+        shop.exec(
+            QStringLiteral("insert into users (bianhao, mingc, pw, leibie) values (:c, '', :pw, :l)"),
+            {{QStringLiteral("c"), code}, {QStringLiteral("pw"), *storedPassword}, {QStringLiteral("l"), category}});
     }
     return shop.value(QStringLiteral("select ID from zyinfo where [编号] = :c"), {{QStringLiteral("c"), code}}).toInt();
 }

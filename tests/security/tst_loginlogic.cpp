@@ -15,13 +15,15 @@ private:
 
     static void addAdministrator(const TestShop &shop, const QString &storedPassword)
     {
-        shop.exec(QStringLiteral("insert into users (bianhao, mingc, pw, leibie) values ('000001', '系统管理员', :pw, '')"),
-                  {{QStringLiteral("pw"), storedPassword}});
+        shop.exec(
+            QStringLiteral("insert into users (bianhao, mingc, pw, leibie) values ('000001', '系统管理员', :pw, '')"),
+            {{QStringLiteral("pw"), storedPassword}});
     }
 
     static QString storedPasswordOf(const TestShop &shop, const QString &code)
     {
-        return shop.value(QStringLiteral("select pw from users where bianhao = :c"), {{QStringLiteral("c"), code}}).toString();
+        return shop.value(QStringLiteral("select pw from users where bianhao = :c"), {{QStringLiteral("c"), code}})
+            .toString();
     }
 
 private Q_SLOTS:
@@ -130,7 +132,8 @@ private Q_SLOTS:
     {
         TestShop shop;
         addStaff(shop, QStringLiteral("ZY000001"), QStringLiteral("张三"), stored(QStringLiteral("abc")));
-        addStaff(shop, QStringLiteral("ZY000002"), QStringLiteral("李四"), stored(QStringLiteral("def")), QStringLiteral("管理人员"));
+        addStaff(shop, QStringLiteral("ZY000002"), QStringLiteral("李四"), stored(QStringLiteral("def")),
+                 QStringLiteral("管理人员"));
         LoginLogic(*shop.dm, Mode::StartUp).confirm(QStringLiteral("张三"), QStringLiteral("abc"));
         QCOMPARE(LoginLogic(*shop.dm, Mode::ShiftChange).confirm(QStringLiteral("李四"), QStringLiteral("abc")),
                  Outcome::Refused);
@@ -161,18 +164,18 @@ private Q_SLOTS:
         QTest::addColumn<QString>("administratorValue");
         QTest::addColumn<QString>("staffValue");
         const QString plainAbc = QStringLiteral("abc");
-        const QString pbkdf2Abc =
-            QStringLiteral("$pbkdf2-sha256$210000$JB/hItKIxYj194pyGzpgRw==$JA427wh9pMZIKw3tWmf+uyXFdAm3OeNU5Q+GFTjSqhk=");
+        const QString pbkdf2Abc = QStringLiteral(
+            "$pbkdf2-sha256$210000$JB/hItKIxYj194pyGzpgRw==$JA427wh9pMZIKw3tWmf+uyXFdAm3OeNU5Q+GFTjSqhk=");
         const QString pbkdf2Empty =
             QStringLiteral("$pbkdf2-sha256$1000$iZbiY9goROCT6nEN2FZZ+Q==$KGAoYP22UKrnx1uNlLPCtWm3Dl6mtNwEoSTMwOJxqo4=");
         QTest::newRow("staff, plain") << QStringLiteral("张三") << QStringLiteral("ZY000001") << QStringLiteral("abc")
                                       << QString() << plainAbc;
-        QTest::newRow("administrator, plain empty") << QStringLiteral("系统管理员") << QStringLiteral("000001") << QString()
-                                                    << QString() << plainAbc;
+        QTest::newRow("administrator, plain empty")
+            << QStringLiteral("系统管理员") << QStringLiteral("000001") << QString() << QString() << plainAbc;
         QTest::newRow("staff, pbkdf2") << QStringLiteral("张三") << QStringLiteral("ZY000001") << QStringLiteral("abc")
                                        << pbkdf2Empty << pbkdf2Abc;
-        QTest::newRow("administrator, pbkdf2 empty") << QStringLiteral("系统管理员") << QStringLiteral("000001") << QString()
-                                                     << pbkdf2Empty << pbkdf2Abc;
+        QTest::newRow("administrator, pbkdf2 empty")
+            << QStringLiteral("系统管理员") << QStringLiteral("000001") << QString() << pbkdf2Empty << pbkdf2Abc;
     }
 
     void olderValueIsReplacedByItsHash()
@@ -200,7 +203,8 @@ private Q_SLOTS:
         TestShop shop;
         const QString value = stored(QStringLiteral("abc"));
         addStaff(shop, QStringLiteral("ZY000001"), QStringLiteral("张三"), value);
-        QCOMPARE(LoginLogic(*shop.dm, Mode::StartUp).confirm(QStringLiteral("张三"), QStringLiteral("abc")), Outcome::LoggedIn);
+        QCOMPARE(LoginLogic(*shop.dm, Mode::StartUp).confirm(QStringLiteral("张三"), QStringLiteral("abc")),
+                 Outcome::LoggedIn);
         QCOMPARE(storedPasswordOf(shop, QStringLiteral("ZY000001")), value);
     }
 
@@ -208,7 +212,8 @@ private Q_SLOTS:
     {
         TestShop shop;
         addStaff(shop, QStringLiteral("ZY000001"), QStringLiteral("张三"), QStringLiteral("abc"));
-        QCOMPARE(LoginLogic(*shop.dm, Mode::StartUp).confirm(QStringLiteral("张三"), QStringLiteral("ABC")), Outcome::Refused);
+        QCOMPARE(LoginLogic(*shop.dm, Mode::StartUp).confirm(QStringLiteral("张三"), QStringLiteral("ABC")),
+                 Outcome::Refused);
         QCOMPARE(storedPasswordOf(shop, QStringLiteral("ZY000001")), QStringLiteral("abc"));
     }
 
@@ -218,9 +223,11 @@ private Q_SLOTS:
         addStaff(shop, QStringLiteral("ZY000001"), QStringLiteral("张三"), stored(QStringLiteral("abc")));
         addStaff(shop, QStringLiteral("ZY000002"), QStringLiteral("张三"), stored(QStringLiteral("abc")));
         addStaff(shop, QStringLiteral("ZY000003"), QStringLiteral("张三"), stored(QStringLiteral("xyz")));
-        QCOMPARE(LoginLogic(*shop.dm, Mode::StartUp).confirm(QStringLiteral("张三"), QStringLiteral("abc")), Outcome::LoggedIn);
+        QCOMPARE(LoginLogic(*shop.dm, Mode::StartUp).confirm(QStringLiteral("张三"), QStringLiteral("abc")),
+                 Outcome::LoggedIn);
         QCOMPARE(shop.dm->CurrentUserCode, QStringLiteral("ZY000001"));
-        QCOMPARE(LoginLogic(*shop.dm, Mode::StartUp).confirm(QStringLiteral("张三"), QStringLiteral("xyz")), Outcome::LoggedIn);
+        QCOMPARE(LoginLogic(*shop.dm, Mode::StartUp).confirm(QStringLiteral("张三"), QStringLiteral("xyz")),
+                 Outcome::LoggedIn);
         QCOMPARE(shop.dm->CurrentUserCode, QStringLiteral("ZY000003"));
     }
 

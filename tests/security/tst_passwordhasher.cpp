@@ -53,21 +53,21 @@ private Q_SLOTS:
     {
         QTest::addColumn<QString>("stored");
         QTest::addColumn<QString>("password");
-        QTest::newRow("rfc passwd/salt/1")
-            << QStringLiteral("$pbkdf2-sha256$1$c2FsdA==$VawEblbjCJ/sFpHCJUS2BflBhSFt3gRl5oudV8INrLxJypzM8Xm2RZkWZLOdd+8xfHG4RbHjC9UJESBB06GXgw==")
-            << QStringLiteral("passwd");
-        QTest::newRow("rfc Password/NaCl/80000")
-            << QStringLiteral("$pbkdf2-sha256$80000$TmFDbA==$TdzY9guYviGDDO5e8icB+WQaRBjQTAQUrv8Ih2s0q1ah1CWhIlgzVJrbhBtRybMXaicr3ruh0HhHj2Kzl/M8jQ==")
-            << QStringLiteral("Password");
-        QTest::newRow("default count")
-            << QStringLiteral("$pbkdf2-sha256$210000$JB/hItKIxYj194pyGzpgRw==$JA427wh9pMZIKw3tWmf+uyXFdAm3OeNU5Q+GFTjSqhk=")
-            << QStringLiteral("abc");
-        QTest::newRow("chinese")
-            << QStringLiteral("$pbkdf2-sha256$1000$jQZGpUZKI5inaJHrzapRsQ==$thKVujQHH+pWBRtJhk8Y0AH3WHt2maVUScLJ1Wjiv+0=")
-            << QStringLiteral("文具店密码");
-        QTest::newRow("empty")
-            << QStringLiteral("$pbkdf2-sha256$1000$iZbiY9goROCT6nEN2FZZ+Q==$KGAoYP22UKrnx1uNlLPCtWm3Dl6mtNwEoSTMwOJxqo4=")
-            << QString();
+        QTest::newRow("rfc passwd/salt/1") << QStringLiteral(
+            "$pbkdf2-sha256$1$c2FsdA==$VawEblbjCJ/sFpHCJUS2BflBhSFt3gRl5oudV8INrLxJypzM8Xm2RZkWZLOdd+8xfHG4RbHjC9UJESBB06GXgw==")
+                                           << QStringLiteral("passwd");
+        QTest::newRow("rfc Password/NaCl/80000") << QStringLiteral(
+            "$pbkdf2-sha256$80000$TmFDbA==$TdzY9guYviGDDO5e8icB+WQaRBjQTAQUrv8Ih2s0q1ah1CWhIlgzVJrbhBtRybMXaicr3ruh0HhHj2Kzl/M8jQ==")
+                                                 << QStringLiteral("Password");
+        QTest::newRow("default count") << QStringLiteral(
+            "$pbkdf2-sha256$210000$JB/hItKIxYj194pyGzpgRw==$JA427wh9pMZIKw3tWmf+uyXFdAm3OeNU5Q+GFTjSqhk=")
+                                       << QStringLiteral("abc");
+        QTest::newRow("chinese") << QStringLiteral(
+            "$pbkdf2-sha256$1000$jQZGpUZKI5inaJHrzapRsQ==$thKVujQHH+pWBRtJhk8Y0AH3WHt2maVUScLJ1Wjiv+0=")
+                                 << QStringLiteral("文具店密码");
+        QTest::newRow("empty") << QStringLiteral(
+            "$pbkdf2-sha256$1000$iZbiY9goROCT6nEN2FZZ+Q==$KGAoYP22UKrnx1uNlLPCtWm3Dl6mtNwEoSTMwOJxqo4=")
+                               << QString();
     }
 
     void previousVersionHashesStillVerify()
@@ -92,7 +92,8 @@ private Q_SLOTS:
         QTest::newRow("pbkdf2, bad base64") << QStringLiteral("$pbkdf2-sha256$1000$c2F*dA==$c2FsdA==");
         QTest::newRow("pbkdf2, missing part") << QStringLiteral("$pbkdf2-sha256$1000$c2FsdA==");
         QTest::newRow("argon2id, no digest") << QStringLiteral("$argon2id$v=19$m=65536,t=2,p=1$c2FsdHNhbHRzYWx0c2FsdA");
-        QTest::newRow("argon2id, bad limits") << QStringLiteral("$argon2id$v=19$m=x,t=2,p=1$c2FsdHNhbHRzYWx0c2FsdA$c2FsdA");
+        QTest::newRow("argon2id, bad limits")
+            << QStringLiteral("$argon2id$v=19$m=x,t=2,p=1$c2FsdHNhbHRzYWx0c2FsdA$c2FsdA");
     }
 
     void damagedHashIsNotAcceptedAsHash()

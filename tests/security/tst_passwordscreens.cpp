@@ -69,8 +69,9 @@ private Q_SLOTS:
 
         // "确定" with the password left empty asks; the default answer No stores nothing.
         button(screen, QStringLiteral("确定"))->click();
-        QCOMPARE(shop.dialogs.shown,
-                 QStringList{QStringLiteral("question||") + StaffPasswords::emptyPasswordQuestion(QStringLiteral("张三"))});
+        QCOMPARE(
+            shop.dialogs.shown,
+            QStringList{QStringLiteral("question||") + StaffPasswords::emptyPasswordQuestion(QStringLiteral("张三"))});
         QCOMPARE(shop.count(QStringLiteral("users")), 0);
         QVERIFY(screen.isVisible());
     }

@@ -12,7 +12,8 @@ private:
     static bool tableExists(const TestShop &shop, const QString &name)
     {
         return shop.count(QStringLiteral("sqlite_master"), QStringLiteral("type='table' and name=:n COLLATE NOCASE"),
-                          {{QStringLiteral("n"), name}}) == 1;
+                          {{QStringLiteral("n"), name}})
+            == 1;
     }
 
 private Q_SLOTS:
@@ -23,7 +24,9 @@ private Q_SLOTS:
         QCOMPARE(shop.count(QStringLiteral("UserPromis")), 0);
         QCOMPARE(shop.count(QStringLiteral("Promise"), QStringLiteral("ID between 2 and 4")), 0);
         QCOMPARE(shop.count(QStringLiteral("Promise"), QStringLiteral("coalesce(Description, 'x') <> ''")), 0);
-        QCOMPARE(shop.value(QStringLiteral("select group_concat(ID) from (select ID from Promise where ParentID = 0 order by ID)")).toString(),
+        QCOMPARE(shop.value(QStringLiteral(
+                                "select group_concat(ID) from (select ID from Promise where ParentID = 0 order by ID)"))
+                     .toString(),
                  QStringLiteral("1,10,17,27,38,49,59"));
         QVERIFY(shop.dialogs.shown.isEmpty());
     }
@@ -46,10 +49,11 @@ private Q_SLOTS:
         QFETCH(QString, group);
         QFETCH(int, items);
         TestShop shop;
-        QCOMPARE(shop.count(QStringLiteral("Promise"),
-                            QStringLiteral("ParentID = (select ID from Promise where PromiseName = :g and ParentID = 0)"),
-                            {{QStringLiteral("g"), group}}),
-                 items);
+        QCOMPARE(
+            shop.count(QStringLiteral("Promise"),
+                       QStringLiteral("ParentID = (select ID from Promise where PromiseName = :g and ParentID = 0)"),
+                       {{QStringLiteral("g"), group}}),
+            items);
     }
 
     void namesThatOccurTwice()
@@ -69,7 +73,8 @@ private Q_SLOTS:
         shop.exec(QStringLiteral("insert into UserPromis (UserID, PromiseID, Enabled) values (3, 7, -1)"));
         reconnect(shop);
         QCOMPARE(shop.count(QStringLiteral("Promise")), 63);
-        QCOMPARE(shop.value(QStringLiteral("select Description from Promise where ID = 7")).toString(), QStringLiteral("own note"));
+        QCOMPARE(shop.value(QStringLiteral("select Description from Promise where ID = 7")).toString(),
+                 QStringLiteral("own note"));
         QCOMPARE(shop.count(QStringLiteral("UserPromis")), 1);
     }
 

@@ -51,7 +51,8 @@ private Q_SLOTS:
         const int id = addStaff(shop, QStringLiteral("ZY000001"), QStringLiteral("张三"));
         grantAll(shop, id, enabled);
         loginAsStaff(shop, id);
-        for (const QString &name : {QStringLiteral("客户资料"), QStringLiteral("pos销售"), QStringLiteral("进货汇总[排行]")})
+        for (const QString &name :
+             {QStringLiteral("客户资料"), QStringLiteral("pos销售"), QStringLiteral("进货汇总[排行]")})
             QCOMPARE(shop.dm->CheckPermission(name, true), enabled);
         QCOMPARE(shop.dialogs.shown.size(), enabled ? 0 : 3);
     }

@@ -21,14 +21,17 @@ private:
 
     static QString enabledIds(const TestShop &shop, int staffId)
     {
-        return shop.value(QStringLiteral("select group_concat(PromiseID) from (select PromiseID from UserPromis"
-                                         " where UserID = :u and Enabled <> 0 order by PromiseID)"),
-                          {{QStringLiteral("u"), staffId}}).toString();
+        return shop
+            .value(QStringLiteral("select group_concat(PromiseID) from (select PromiseID from UserPromis"
+                                  " where UserID = :u and Enabled <> 0 order by PromiseID)"),
+                   {{QStringLiteral("u"), staffId}})
+            .toString();
     }
 
     static int rowsOf(const TestShop &shop, int staffId)
     {
-        return shop.count(QStringLiteral("UserPromis"), QStringLiteral("UserID = :u"), {{QStringLiteral("u"), staffId}});
+        return shop.count(QStringLiteral("UserPromis"), QStringLiteral("UserID = :u"),
+                          {{QStringLiteral("u"), staffId}});
     }
 
 private Q_SLOTS:
@@ -68,9 +71,10 @@ private Q_SLOTS:
         QStringList firstGroup;
         for (int i = 0; i < 6; ++i)
             firstGroup << editor.nodes().at(i).promise.PromiseName;
-        QCOMPARE(firstGroup, (QStringList{QStringLiteral("基本数据"), QStringLiteral("公司收支帐号设置"),
-                                          QStringLiteral("公司收支项目设置"), QStringLiteral("客户资料"),
-                                          QStringLiteral("产品资料"), QStringLiteral("职员资料")}));
+        QCOMPARE(firstGroup,
+                 (QStringList{QStringLiteral("基本数据"), QStringLiteral("公司收支帐号设置"),
+                              QStringLiteral("公司收支项目设置"), QStringLiteral("客户资料"),
+                              QStringLiteral("产品资料"), QStringLiteral("职员资料")}));
         const PermissionEditor::Node &sales = editor.nodes().at(indexOf(editor, 49));
         QCOMPARE(sales.level, 0);
         QCOMPARE(sales.children.size(), 11);

@@ -18,12 +18,14 @@ private:
 
     static QString storedPassword(const TestShop &shop, const QString &code)
     {
-        return shop.value(QStringLiteral("select pw from users where bianhao = :c"), {{QStringLiteral("c"), code}}).toString();
+        return shop.value(QStringLiteral("select pw from users where bianhao = :c"), {{QStringLiteral("c"), code}})
+            .toString();
     }
 
     static QString category(const TestShop &shop, const QString &code)
     {
-        return shop.value(QStringLiteral("select leibie from users where bianhao = :c"), {{QStringLiteral("c"), code}}).toString();
+        return shop.value(QStringLiteral("select leibie from users where bianhao = :c"), {{QStringLiteral("c"), code}})
+            .toString();
     }
 
 private Q_SLOTS:
@@ -81,8 +83,9 @@ private Q_SLOTS:
                                       << QStringLiteral("本次修改密码成功") << QStringLiteral("new");
         QTest::newRow("new password, same category") << QStringLiteral("new") << QStringLiteral("普通职员") << true
                                                      << QStringLiteral("本次修改密码成功") << QStringLiteral("new");
-        QTest::newRow("empty field keeps the password") << QString() << QStringLiteral("管理人员") << true
-                                                        << StaffPasswords::onlyCategoryChangedText() << QStringLiteral("old");
+        QTest::newRow("empty field keeps the password")
+            << QString() << QStringLiteral("管理人员") << true << StaffPasswords::onlyCategoryChangedText()
+            << QStringLiteral("old");
         QTest::newRow("nothing to change") << QStringLiteral("  ") << QStringLiteral(" 普通职员") << false
                                            << StaffPasswords::passwordUnchangedText() << QStringLiteral("old");
     }
@@ -138,7 +141,8 @@ private Q_SLOTS:
             const StaffPasswords::Staff li = logic.staffWithLogin().constFirst();
             QVERIFY(!logic.changeStaffPassword(&li, typed, QStringLiteral("pw")));
         }
-        QCOMPARE(shop.dialogs.shown, QStringList{QStringLiteral("warning||") + StaffPasswords::administratorCategoryText()});
+        QCOMPARE(shop.dialogs.shown,
+                 QStringList{QStringLiteral("warning||") + StaffPasswords::administratorCategoryText()});
         QCOMPARE(shop.count(QStringLiteral("users")), 1);
         QCOMPARE(category(shop, QStringLiteral("ZY000002")), QStringLiteral("普通职员"));
         QCOMPARE(storedPassword(shop, QStringLiteral("ZY000002")), old);
@@ -165,7 +169,8 @@ private Q_SLOTS:
         const StaffPasswords::Staff zhang = logic.staffWithoutLogin().constFirst();
         shop.dialogs.answers.enqueue(yes);
         QCOMPARE(logic.assignPassword(&zhang, QStringLiteral("普通职员"), typed), yes);
-        QStringList expected{QStringLiteral("question||") + StaffPasswords::emptyPasswordQuestion(QStringLiteral("张三"))};
+        QStringList expected{QStringLiteral("question||")
+                             + StaffPasswords::emptyPasswordQuestion(QStringLiteral("张三"))};
         if (yes)
             expected << QStringLiteral("information||本次分配密码成功");
         QCOMPARE(shop.dialogs.shown, expected);
@@ -190,11 +195,12 @@ private Q_SLOTS:
     {
         QTest::addColumn<QString>("stored");
         QTest::addColumn<QString>("shown");
-        QTest::newRow("hash of a password") << PasswordHasher::hash(QStringLiteral("secret")) << StaffPasswords::passwordSetText();
+        QTest::newRow("hash of a password")
+            << PasswordHasher::hash(QStringLiteral("secret")) << StaffPasswords::passwordSetText();
         QTest::newRow("hash of nothing") << PasswordHasher::hash(QString()) << StaffPasswords::passwordEmptyText();
-        QTest::newRow("previous version's hash of nothing")
-            << QStringLiteral("$pbkdf2-sha256$1000$iZbiY9goROCT6nEN2FZZ+Q==$KGAoYP22UKrnx1uNlLPCtWm3Dl6mtNwEoSTMwOJxqo4=")
-            << StaffPasswords::passwordEmptyText();
+        QTest::newRow("previous version's hash of nothing") << QStringLiteral(
+            "$pbkdf2-sha256$1000$iZbiY9goROCT6nEN2FZZ+Q==$KGAoYP22UKrnx1uNlLPCtWm3Dl6mtNwEoSTMwOJxqo4=")
+                                                            << StaffPasswords::passwordEmptyText();
         QTest::newRow("plain text") << QStringLiteral("secret") << StaffPasswords::passwordSetText();
         QTest::newRow("plain empty") << QStringLiteral("") << StaffPasswords::passwordEmptyText();
     }
@@ -229,7 +235,8 @@ private Q_SLOTS:
     void changingMyOwnPasswordAsAdministrator()
     {
         TestShop shop;
-        shop.exec(QStringLiteral("insert into users (bianhao, mingc, pw, leibie) values ('000001', '系统管理员', '', '')"));
+        shop.exec(
+            QStringLiteral("insert into users (bianhao, mingc, pw, leibie) values ('000001', '系统管理员', '', '')"));
         addStaff(shop, QStringLiteral("ZY000001"), QStringLiteral("张三"), QStringLiteral("staff"));
         // After a shift change the administrator still carries the staff code.
         shop.dm->CurrentUserCode = QStringLiteral("ZY000001");

@@ -44,13 +44,14 @@ private Q_SLOTS:
         QTest::addColumn<int>("mode");
         QTest::addColumn<int>("key");
         QTest::addColumn<int>("modifiers");
-        QTest::newRow("start-up, Return") << int(LoginLogic::Mode::StartUp) << int(Qt::Key_Return) << int(Qt::NoModifier);
-        QTest::newRow("start-up, keypad Enter") << int(LoginLogic::Mode::StartUp) << int(Qt::Key_Enter)
-                                                << int(Qt::KeypadModifier);
-        QTest::newRow("shift change, Return") << int(LoginLogic::Mode::ShiftChange) << int(Qt::Key_Return)
-                                              << int(Qt::NoModifier);
-        QTest::newRow("shift change, keypad Enter") << int(LoginLogic::Mode::ShiftChange) << int(Qt::Key_Enter)
-                                                    << int(Qt::KeypadModifier);
+        QTest::newRow("start-up, Return")
+            << int(LoginLogic::Mode::StartUp) << int(Qt::Key_Return) << int(Qt::NoModifier);
+        QTest::newRow("start-up, keypad Enter")
+            << int(LoginLogic::Mode::StartUp) << int(Qt::Key_Enter) << int(Qt::KeypadModifier);
+        QTest::newRow("shift change, Return")
+            << int(LoginLogic::Mode::ShiftChange) << int(Qt::Key_Return) << int(Qt::NoModifier);
+        QTest::newRow("shift change, keypad Enter")
+            << int(LoginLogic::Mode::ShiftChange) << int(Qt::Key_Enter) << int(Qt::KeypadModifier);
     }
 
     void wrongPasswordsTypedWithEnter()
@@ -82,7 +83,8 @@ private Q_SLOTS:
         for (int attempt = 1; attempt <= 3; ++attempt) {
             QTest::keyClicks(password, QStringLiteral("wrong%1").arg(attempt));
             QTest::keyClick(password, Qt::Key(key), Qt::KeyboardModifiers(modifiers));
-            QCOMPARE(shop.dialogs.shown, QStringList(attempt, QStringLiteral("warning||") + LoginLogic::wrongPasswordText()));
+            QCOMPARE(shop.dialogs.shown,
+                     QStringList(attempt, QStringLiteral("warning||") + LoginLogic::wrongPasswordText()));
             QCOMPARE(logic.presses(), attempt);
             QCOMPARE(dialog.isVisible(), attempt < 3);
         }
@@ -113,8 +115,10 @@ private Q_SLOTS:
         QTest::addColumn<int>("mode");
         QTest::addColumn<QString>("button");
         QTest::addColumn<int>("result");
-        QTest::newRow("start-up") << int(LoginLogic::Mode::StartUp) << QStringLiteral("退出") << int(Tpass_frm::EndProgram);
-        QTest::newRow("shift change") << int(LoginLogic::Mode::ShiftChange) << QStringLiteral("返回") << int(Tpass_frm::Back);
+        QTest::newRow("start-up") << int(LoginLogic::Mode::StartUp) << QStringLiteral("退出")
+                                  << int(Tpass_frm::EndProgram);
+        QTest::newRow("shift change") << int(LoginLogic::Mode::ShiftChange) << QStringLiteral("返回")
+                                      << int(Tpass_frm::Back);
     }
 
     void leaveButtonDependsOnTheMode()

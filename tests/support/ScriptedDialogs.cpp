@@ -38,8 +38,8 @@ QString ScriptedDialogs::openFileName(const QString &caption, const QString &, c
     return files.isEmpty() ? QString() : files.dequeue();
 }
 
-QString ScriptedDialogs::saveFileName(const QString &caption, const QString &suggestedName,
-                                      const QStringList &filters, int *filterIndex)
+QString ScriptedDialogs::saveFileName(const QString &caption, const QString &suggestedName, const QStringList &filters,
+                                      int *filterIndex)
 {
     shown << entry("save", caption, suggestedName);
     suggested = suggestedName;

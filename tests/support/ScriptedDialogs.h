@@ -13,11 +13,11 @@
 class ScriptedDialogs : public Dialogs
 {
 public:
-    QStringList shown;            // every message, in order
-    QQueue<bool> answers;         // for question()
-    QQueue<std::optional<QString>> texts;  // for textInput()
-    QQueue<QString> files;        // for openFileName() and saveFileName()
-    QQueue<int> filterChoices;    // for saveFileName(); none keeps the preset
+    QStringList shown;                      // every message, in order
+    QQueue<bool> answers;                   // for question()
+    QQueue<std::optional<QString>> texts;   // for textInput()
+    QQueue<QString> files;                  // for openFileName() and saveFileName()
+    QQueue<int> filterChoices;              // for saveFileName(); none keeps the preset
 
     void information(const QString &text, const QString &caption = QString()) override;
     void warning(const QString &text, const QString &caption = QString()) override;
@@ -25,15 +25,14 @@ public:
     bool question(const QString &text, const QString &caption = QString()) override;
     std::optional<QString> textInput(const QString &caption, const QString &label,
                                      const QString &initial = QString()) override;
-    QString openFileName(const QString &caption, const QString &directory,
-                         const QStringList &filters) override;
-    QString saveFileName(const QString &caption, const QString &suggestedName,
-                         const QStringList &filters, int *filterIndex) override;
+    QString openFileName(const QString &caption, const QString &directory, const QStringList &filters) override;
+    QString saveFileName(const QString &caption, const QString &suggestedName, const QStringList &filters,
+                         int *filterIndex) override;
 
     // Texts only, without kind and caption.
     QStringList texts_shown() const;
     QString last() const { return shown.isEmpty() ? QString() : shown.constLast(); }
-    int presetFilter = -1;        // what saveFileName() was offered
-    QString suggested;            // the name saveFileName() was offered
+    int presetFilter = -1;   // what saveFileName() was offered
+    QString suggested;       // the name saveFileName() was offered
     QStringList offeredFilters;
 };

@@ -26,11 +26,15 @@ int TestShop::count(const QString &table, const QString &where, const QVariantMa
     return dm->scalar(sql, params).toInt();
 }
 
-void TestShop::addGoods(const QString &code, const QString &name, double stock, double avgPrice,
-                        const QString &barcode, const QString &category) const
+void TestShop::addGoods(const QString &code, const QString &name, double stock, double avgPrice, const QString &barcode,
+                        const QString &category) const
 {
     exec(QStringLiteral("insert into spinfo (bianhao, mingcheng, kucun, AvgPrice, tiaoxingma, pbianhao, cptype)"
                         " values (:b, :m, :k, :a, :t, :p, '计库存产品')"),
-         {{QStringLiteral("b"), code}, {QStringLiteral("m"), name}, {QStringLiteral("k"), stock},
-          {QStringLiteral("a"), avgPrice}, {QStringLiteral("t"), barcode}, {QStringLiteral("p"), category}});
+         {{QStringLiteral("b"), code},
+          {QStringLiteral("m"), name},
+          {QStringLiteral("k"), stock},
+          {QStringLiteral("a"), avgPrice},
+          {QStringLiteral("t"), barcode},
+          {QStringLiteral("p"), category}});
 }

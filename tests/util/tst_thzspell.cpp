@@ -34,26 +34,46 @@ void tst_THzSpell::texts_data()
     QTest::addColumn<QString>("spelling");
     QTest::addColumn<QString>("initials");
 
-    QTest::newRow("walk-in customer") << QStringLiteral("普通客户") << "pu tong ke hu" << "ptkh";
-    QTest::newRow("Chinese and Latin") << QStringLiteral("中文AB") << "zhong wen A B" << "zwAB";
-    QTest::newRow("circled ten") << QStringLiteral("⑩号") << "10 hao" << "1h";
-    QTest::newRow("full-width brackets, letter, digit") << QStringLiteral("（Ａ４）纸") << "( A 4 ) zhi" << "(A4)z";
-    QTest::newRow("ASCII space") << QStringLiteral("A4 纸") << "A 4 zhi" << "A4z";
-    QTest::newRow("small theta") << QStringLiteral("θ") << "th" << "t";
-    QTest::newRow("capital theta") << QStringLiteral("Θ") << "th" << "t";
-    QTest::newRow("ohm resistor keeps its o") << QStringLiteral("100Ω电阻") << "1 0 0 o dian zu" << "100odz";
-    QTest::newRow("psi both cases") << QStringLiteral("Ψψ") << "ps ps" << "pp";
-    QTest::newRow("number twenty with full stop") << QStringLiteral("⒛") << "20" << "2";
-    QTest::newRow("roman twelve") << QStringLiteral("Ⅻ") << "12" << "1";
-    QTest::newRow("bracketed Chinese seven") << QStringLiteral("㈦") << "7" << "7";
-    QTest::newRow("empty") << QString() << "" << "";
-    QTest::newRow("spaces and dropped punctuation") << QStringLiteral("  ,'/;=\\_`{|}~ ") << "" << "";
-    QTest::newRow("Chinese punctuation row") << QStringLiteral("，。、《》") << "" << "";
-    QTest::newRow("leading symbol adds no space") << QStringLiteral("，笔") << "bi" << "b";
-    QTest::newRow("case kept, punctuation kept") << QStringLiteral("Ab-1.5#") << "A b - 1 . 5 #" << "Ab-1.5#";
-    QTest::newRow("full-width punctuation dropped") << QStringLiteral("Ｃ：＼") << "C" << "C";
-    QTest::newRow("ideographic zero in a symbol row") << QStringLiteral("〇") << "" << "";
-    QTest::newRow("not in GBK") << QStringLiteral("笔😀€") << "bi" << "b";
+    QTest::newRow("walk-in customer") << QStringLiteral("普通客户") << "pu tong ke hu"
+                                      << "ptkh";
+    QTest::newRow("Chinese and Latin") << QStringLiteral("中文AB") << "zhong wen A B"
+                                       << "zwAB";
+    QTest::newRow("circled ten") << QStringLiteral("⑩号") << "10 hao"
+                                 << "1h";
+    QTest::newRow("full-width brackets, letter, digit") << QStringLiteral("（Ａ４）纸") << "( A 4 ) zhi"
+                                                        << "(A4)z";
+    QTest::newRow("ASCII space") << QStringLiteral("A4 纸") << "A 4 zhi"
+                                 << "A4z";
+    QTest::newRow("small theta") << QStringLiteral("θ") << "th"
+                                 << "t";
+    QTest::newRow("capital theta") << QStringLiteral("Θ") << "th"
+                                   << "t";
+    QTest::newRow("ohm resistor keeps its o") << QStringLiteral("100Ω电阻") << "1 0 0 o dian zu"
+                                              << "100odz";
+    QTest::newRow("psi both cases") << QStringLiteral("Ψψ") << "ps ps"
+                                    << "pp";
+    QTest::newRow("number twenty with full stop") << QStringLiteral("⒛") << "20"
+                                                  << "2";
+    QTest::newRow("roman twelve") << QStringLiteral("Ⅻ") << "12"
+                                  << "1";
+    QTest::newRow("bracketed Chinese seven") << QStringLiteral("㈦") << "7"
+                                             << "7";
+    QTest::newRow("empty") << QString() << ""
+                           << "";
+    QTest::newRow("spaces and dropped punctuation") << QStringLiteral("  ,'/;=\\_`{|}~ ") << ""
+                                                    << "";
+    QTest::newRow("Chinese punctuation row") << QStringLiteral("，。、《》") << ""
+                                             << "";
+    QTest::newRow("leading symbol adds no space") << QStringLiteral("，笔") << "bi"
+                                                  << "b";
+    QTest::newRow("case kept, punctuation kept") << QStringLiteral("Ab-1.5#") << "A b - 1 . 5 #"
+                                                 << "Ab-1.5#";
+    QTest::newRow("full-width punctuation dropped") << QStringLiteral("Ｃ：＼") << "C"
+                                                    << "C";
+    QTest::newRow("ideographic zero in a symbol row") << QStringLiteral("〇") << ""
+                                                      << "";
+    QTest::newRow("not in GBK") << QStringLiteral("笔😀€") << "bi"
+                                << "b";
     QTest::newRow("stationery") << QStringLiteral("中性笔0.5mm黑色") << "zhong xing bi 0 . 5 m m hei se"
                                 << "zxb0.5mmhs";
 }
@@ -80,14 +100,38 @@ void tst_THzSpell::chosenReadings_data()
     QTest::addColumn<QString>("reading");
 
     const char *const fixed[][2] = {
-        {"行", "hang"}, {"长", "zhang"}, {"重", "zhong"}, {"乐", "le"},   {"觉", "jiao"},  {"似", "shi"},
-        {"率", "lv"},   {"厦", "sha"},   {"给", "gei"},   {"着", "zhe"},  {"参", "can"},   {"曾", "ceng"},
-        {"调", "tiao"}, {"传", "chuan"}, {"单", "dan"},   {"都", "dou"},  {"还", "hai"},   {"会", "hui"},
+        {"行", "hang"},
+        {"长", "zhang"},
+        {"重", "zhong"},
+        {"乐", "le"},
+        {"觉", "jiao"},
+        {"似", "shi"},
+        {"率", "lv"},
+        {"厦", "sha"},
+        {"给", "gei"},
+        {"着", "zhe"},
+        {"参", "can"},
+        {"曾", "ceng"},
+        {"调", "tiao"},
+        {"传", "chuan"},
+        {"单", "dan"},
+        {"都", "dou"},
+        {"还", "hai"},
+        {"会", "hui"},
         // units read with several syllables
-        {"兙", "shike"}, {"瓩", "qianwa"}, {"兡", "baike"},
+        {"兙", "shike"},
+        {"瓩", "qianwa"},
+        {"兡", "baike"},
         // u-umlaut
-        {"女", "nv"}, {"绿", "lv"}, {"略", "lue"}, {"虐", "nue"}, {"学", "xue"}, {"月", "yue"},
-        {"决", "jue"}, {"缺", "que"}, {"去", "qu"},
+        {"女", "nv"},
+        {"绿", "lv"},
+        {"略", "lue"},
+        {"虐", "nue"},
+        {"学", "xue"},
+        {"月", "yue"},
+        {"决", "jue"},
+        {"缺", "que"},
+        {"去", "qu"},
     };
     for (const auto &f : fixed)
         QTest::newRow(f[0]) << QString::fromUtf8(f[0]) << QString::fromLatin1(f[1]);
@@ -112,27 +156,51 @@ void tst_THzSpell::bytes_data()
     QTest::addColumn<QString>("spelling");
     QTest::addColumn<QString>("initials");
 
-    QTest::newRow("lone final lead byte") << QByteArray("ab\xB0") << "a b" << "ab";
-    QTest::newRow("only a lead byte") << QByteArray("\xFE") << "" << "";
-    QTest::newRow("lead byte eats a digit") << QByteArray("\xD6\x31" "2") << "2" << "2";
-    QTest::newRow("lead byte eats a letter before Chinese") << QByteArray("\xB0\x3F\xD6\xD0") << "zhong" << "z";
-    QTest::newRow("full-width backslash") << QByteArray("\xA3\xDC") << "" << "";
-    QTest::newRow("full-width brackets") << QByteArray("\xA3\xDB\xA3\xDC\xA3\xDD") << "[ ]" << "[]";
-    QTest::newRow("full-width small letter") << QByteArray("\xA3\xE1\xA3\xFA") << "a z" << "az";
-    QTest::newRow("twenty with full stop") << QByteArray("\xA2\xC4") << "20" << "2";
-    QTest::newRow("gap in number forms") << QByteArray("\xA2\xE3\xA2\xB0") << "" << "";
-    QTest::newRow("number forms below their row") << QByteArray("\xA2\x50") << "" << "";
-    QTest::newRow("capital and small Greek") << QByteArray("\xA6\xB7\xA6\xD7") << "ps ps" << "pp";
+    QTest::newRow("lone final lead byte") << QByteArray("ab\xB0") << "a b"
+                                          << "ab";
+    QTest::newRow("only a lead byte") << QByteArray("\xFE") << ""
+                                      << "";
+    QTest::newRow("lead byte eats a digit") << QByteArray("\xD6\x31"
+                                                          "2")
+                                            << "2"
+                                            << "2";
+    QTest::newRow("lead byte eats a letter before Chinese") << QByteArray("\xB0\x3F\xD6\xD0") << "zhong"
+                                                            << "z";
+    QTest::newRow("full-width backslash") << QByteArray("\xA3\xDC") << ""
+                                          << "";
+    QTest::newRow("full-width brackets") << QByteArray("\xA3\xDB\xA3\xDC\xA3\xDD") << "[ ]"
+                                         << "[]";
+    QTest::newRow("full-width small letter") << QByteArray("\xA3\xE1\xA3\xFA") << "a z"
+                                             << "az";
+    QTest::newRow("twenty with full stop") << QByteArray("\xA2\xC4") << "20"
+                                           << "2";
+    QTest::newRow("gap in number forms") << QByteArray("\xA2\xE3\xA2\xB0") << ""
+                                         << "";
+    QTest::newRow("number forms below their row") << QByteArray("\xA2\x50") << ""
+                                                  << "";
+    QTest::newRow("capital and small Greek") << QByteArray("\xA6\xB7\xA6\xD7") << "ps ps"
+                                             << "pp";
     // The first and last letter of each case: an off-by-one at a range end loses them.
-    QTest::newRow("Greek range ends") << QByteArray("\xA6\xA1\xA6\xB8\xA6\xC1\xA6\xD8") << "a o a o" << "aoao";
-    QTest::newRow("Greek range neighbours") << QByteArray("\xA6\xA0\xA6\xC0\xA6\xD9") << "" << "";
-    QTest::newRow("Greek row outside letters") << QByteArray("\xA6\xB9\xA6\xE0") << "" << "";
-    QTest::newRow("trail byte 0x7F") << QByteArray("\x81\x7F") << "" << "";
-    QTest::newRow("trail byte 0xFF") << QByteArray("\xB0\xFF") << "" << "";
-    QTest::newRow("lead byte 0xFF") << QByteArray("\xFF\xA1") << "" << "";
-    QTest::newRow("byte 0x80") << QByteArray("\x80" "a") << "a" << "a";
-    QTest::newRow("DEL and control bytes") << QByteArray("\x7F\x01\x09") << "" << "";
-    QTest::newRow("extension area") << QByteArray("\x81\x40") << "kao" << "k";
+    QTest::newRow("Greek range ends") << QByteArray("\xA6\xA1\xA6\xB8\xA6\xC1\xA6\xD8") << "a o a o"
+                                      << "aoao";
+    QTest::newRow("Greek range neighbours") << QByteArray("\xA6\xA0\xA6\xC0\xA6\xD9") << ""
+                                            << "";
+    QTest::newRow("Greek row outside letters") << QByteArray("\xA6\xB9\xA6\xE0") << ""
+                                               << "";
+    QTest::newRow("trail byte 0x7F") << QByteArray("\x81\x7F") << ""
+                                     << "";
+    QTest::newRow("trail byte 0xFF") << QByteArray("\xB0\xFF") << ""
+                                     << "";
+    QTest::newRow("lead byte 0xFF") << QByteArray("\xFF\xA1") << ""
+                                    << "";
+    QTest::newRow("byte 0x80") << QByteArray("\x80"
+                                             "a")
+                               << "a"
+                               << "a";
+    QTest::newRow("DEL and control bytes") << QByteArray("\x7F\x01\x09") << ""
+                                           << "";
+    QTest::newRow("extension area") << QByteArray("\x81\x40") << "kao"
+                                    << "k";
 }
 
 void tst_THzSpell::bytes()
@@ -151,14 +219,22 @@ void tst_THzSpell::charUnits_data()
     QTest::addColumn<QString>("spelling");
     QTest::addColumn<QString>("initial");
 
-    QTest::newRow("empty") << QByteArray() << "" << "";
-    QTest::newRow("letter") << QByteArray("Q") << "Q" << "Q";
-    QTest::newRow("space") << QByteArray(" ") << "" << "";
-    QTest::newRow("Chinese") << QByteArray("\xD6\xD0") << "zhong" << "z";
-    QTest::newRow("lone lead byte") << QByteArray("\xD6") << "" << "";
-    QTest::newRow("two ASCII bytes: only the first counts") << QByteArray("AB") << "A" << "A";
-    QTest::newRow("only two bytes count") << QByteArray("\xD6\xD0\xCE\xC4") << "zhong" << "z";
-    QTest::newRow("circled one") << QByteArray("\xA2\xD9") << "1" << "1";
+    QTest::newRow("empty") << QByteArray() << ""
+                           << "";
+    QTest::newRow("letter") << QByteArray("Q") << "Q"
+                            << "Q";
+    QTest::newRow("space") << QByteArray(" ") << ""
+                           << "";
+    QTest::newRow("Chinese") << QByteArray("\xD6\xD0") << "zhong"
+                             << "z";
+    QTest::newRow("lone lead byte") << QByteArray("\xD6") << ""
+                                    << "";
+    QTest::newRow("two ASCII bytes: only the first counts") << QByteArray("AB") << "A"
+                                                            << "A";
+    QTest::newRow("only two bytes count") << QByteArray("\xD6\xD0\xCE\xC4") << "zhong"
+                                          << "z";
+    QTest::newRow("circled one") << QByteArray("\xA2\xD9") << "1"
+                                 << "1";
 }
 
 void tst_THzSpell::charUnits()
@@ -203,7 +279,8 @@ void tst_THzSpell::symbolRowsAndUserAreasYieldNothing()
         if (lead == 0xA2 || lead == 0xA3 || lead == 0xA6)
             continue;
         for (int trail = 0x40; trail <= 0xFF; ++trail)
-            QVERIFY2(spell(lead, trail).isEmpty(), qPrintable(QStringLiteral("%1%2").arg(lead, 0, 16).arg(trail, 0, 16)));
+            QVERIFY2(spell(lead, trail).isEmpty(),
+                     qPrintable(QStringLiteral("%1%2").arg(lead, 0, 16).arg(trail, 0, 16)));
     }
     // user areas and the last row
     for (int trail = 0x40; trail <= 0xFF; ++trail) {

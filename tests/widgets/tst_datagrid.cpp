@@ -39,8 +39,9 @@ std::unique_ptr<QStandardItemModel> returns()
 
 QList<GridColumn> returnColumns()
 {
-    return {GridColumn("流水号").footerLabel("合计："), GridColumn("客户名称").count(), GridColumn("kehubianhao").hide(),
-            GridColumn("退货数量").sum().negativesRed(), GridColumn("退货金额").money().sum().negativesRed()};
+    return {GridColumn("流水号").footerLabel("合计："), GridColumn("客户名称").count(),
+            GridColumn("kehubianhao").hide(), GridColumn("退货数量").sum().negativesRed(),
+            GridColumn("退货金额").money().sum().negativesRed()};
 }
 
 QStringList column(const DataGrid &grid, int c)
@@ -120,7 +121,8 @@ void TestDataGrid::titlesAreWholeAndTwoLevelTitlesStack()
         const QString title = grid.model().headerData(c, Qt::Horizontal).toString();
         QVERIFY2(grid.header()->sectionSize(c) > grid.fontMetrics().horizontalAdvance(title), qPrintable(title));
     }
-    grid.setColumns({GridColumn("产品名称"), GridColumn("实际进货数量").under("数量"), GridColumn("退货数量").under("数量")});
+    grid.setColumns(
+        {GridColumn("产品名称"), GridColumn("实际进货数量").under("数量"), GridColumn("退货数量").under("数量")});
     QVERIFY(grid.model().hasBands());
     QTRY_VERIFY(grid.header()->height() >= 2 * flat - 2);
     // The rows start under the taller title area.
@@ -238,7 +240,8 @@ void TestDataGrid::bigListStaysLazyWithSuppliedTotals()
     DataGrid grid;
     grid.setColumns({GridColumn("n").count(), GridColumn("amount").money().sum().negativesRed()});
     grid.setSourceModel(shop.dm->OpenDataSet("select n, amount from big order by n"));
-    grid.setFooterValues({{"n", shop.value("select count(*) from big")}, {"amount", shop.value("select sum(amount) from big")}});
+    grid.setFooterValues(
+        {{"n", shop.value("select count(*) from big")}, {"amount", shop.value("select sum(amount) from big")}});
     grid.resize(500, 400);
     grid.show();
     QVERIFY(QTest::qWaitForWindowExposed(&grid));

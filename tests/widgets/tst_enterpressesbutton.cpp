@@ -79,9 +79,9 @@ private Q_SLOTS:
         QTest::addColumn<int>("key");
         QTest::addColumn<int>("modifiers");
         const QList<std::pair<const char *, Setup>> setups{{"plain", Setup::PlainButton},
-                                                          {"auto default", Setup::AutoDefaultButton},
-                                                          {"other is default", Setup::OtherButtonIsDefault},
-                                                          {"main window", Setup::OutsideADialog}};
+                                                           {"auto default", Setup::AutoDefaultButton},
+                                                           {"other is default", Setup::OtherButtonIsDefault},
+                                                           {"main window", Setup::OutsideADialog}};
         for (const auto &[name, setup] : setups) {
             QTest::addRow("%s, Return", name) << setup << int(Qt::Key_Return) << int(Qt::NoModifier);
             QTest::addRow("%s, keypad Enter", name) << setup << int(Qt::Key_Enter) << int(Qt::KeypadModifier);

@@ -1,6 +1,6 @@
 #include "app/ui/NavigationPanel.h"
 
-#include "app/CommandTable.h"
+#include "commands/CommandTable.h"
 
 #include <QFrame>
 #include <QGridLayout>
@@ -21,13 +21,20 @@ struct GroupStyle
 GroupStyle styleOf(CommandGroup group)
 {
     switch (group) {
-    case CommandGroup::BasicData: return {"#3b6ea5", "#eaf1f9"};
-    case CommandGroup::Sales: return {"#c0504d", "#fbeceb"};
-    case CommandGroup::Purchasing: return {"#4f8a3c", "#edf5ea"};
-    case CommandGroup::Statistics: return {"#7a5aa6", "#f2edf8"};
-    case CommandGroup::DailyMoney: return {"#c27c1e", "#fbf2e5"};
-    case CommandGroup::ManagerView: return {"#2b8c8c", "#e7f4f4"};
-    case CommandGroup::Other: return {"#5d6b7a", "#eef0f3"};
+    case CommandGroup::BasicData:
+        return {"#3b6ea5", "#eaf1f9"};
+    case CommandGroup::Sales:
+        return {"#c0504d", "#fbeceb"};
+    case CommandGroup::Purchasing:
+        return {"#4f8a3c", "#edf5ea"};
+    case CommandGroup::Statistics:
+        return {"#7a5aa6", "#f2edf8"};
+    case CommandGroup::DailyMoney:
+        return {"#c27c1e", "#fbf2e5"};
+    case CommandGroup::ManagerView:
+        return {"#2b8c8c", "#e7f4f4"};
+    case CommandGroup::Other:
+        return {"#5d6b7a", "#eef0f3"};
     }
     return {"#5d6b7a", "#eef0f3"};
 }
@@ -43,16 +50,16 @@ QFrame *card(QWidget *parent, const QString &title, const GroupStyle &s)
 {
     auto *frame = new QFrame(parent);
     frame->setObjectName(QStringLiteral("card"));
-    frame->setStyleSheet(QStringLiteral(
-        "QFrame#card { background: white; border: 1px solid #c9d2dc; border-radius: 8px; }"
-        "QLabel#cardTitle { background: %1; color: white; font-size: 12pt; font-weight: bold;"
-        "  padding: 7px 12px; border-top-left-radius: 7px; border-top-right-radius: 7px; }"
-        "QPushButton { background: %2; border: 1px solid #d3d9e0; border-radius: 5px;"
-        "  padding: 4px; font-size: 10.5pt; color: #1f2d3d; }"
-        "QPushButton:focus { border: 2px solid #1f2d3d; font-weight: bold; }"
-        "QPushButton:hover { background: %1; color: white; border-color: %1; }"
-        "QPushButton:pressed { background: #1f2d3d; color: white; }")
-                             .arg(QLatin1String(s.accent), QLatin1String(s.light)));
+    frame->setStyleSheet(
+        QStringLiteral("QFrame#card { background: white; border: 1px solid #c9d2dc; border-radius: 8px; }"
+                       "QLabel#cardTitle { background: %1; color: white; font-size: 12pt; font-weight: bold;"
+                       "  padding: 7px 12px; border-top-left-radius: 7px; border-top-right-radius: 7px; }"
+                       "QPushButton { background: %2; border: 1px solid #d3d9e0; border-radius: 5px;"
+                       "  padding: 4px; font-size: 10.5pt; color: #1f2d3d; }"
+                       "QPushButton:focus { border: 2px solid #1f2d3d; font-weight: bold; }"
+                       "QPushButton:hover { background: %1; color: white; border-color: %1; }"
+                       "QPushButton:pressed { background: #1f2d3d; color: white; }")
+            .arg(QLatin1String(s.accent), QLatin1String(s.light)));
     auto *layout = new QVBoxLayout(frame);
     layout->setContentsMargins(0, 0, 0, 10);
     layout->setSpacing(8);
@@ -64,8 +71,7 @@ QFrame *card(QWidget *parent, const QString &title, const GroupStyle &s)
 
 }
 
-NavigationPanel::NavigationPanel(const QString &productName, QWidget *parent)
-    : QWidget(parent)
+NavigationPanel::NavigationPanel(const QString &productName, QWidget *parent) : QWidget(parent)
 {
     setObjectName(QStringLiteral("navigation"));
     setAttribute(Qt::WA_StyledBackground);
@@ -192,11 +198,28 @@ QPushButton *NavigationPanel::neighbour(const QPushButton *from, int key) const
         int along = 0;
         int across = 0;
         switch (key) {
-        case Qt::Key_Right: beyond = r.left() > origin.right(); along = d.x(); across = d.y(); break;
-        case Qt::Key_Left: beyond = r.right() < origin.left(); along = -d.x(); across = d.y(); break;
-        case Qt::Key_Down: beyond = r.top() > origin.bottom(); along = d.y(); across = d.x(); break;
-        case Qt::Key_Up: beyond = r.bottom() < origin.top(); along = -d.y(); across = d.x(); break;
-        default: return nullptr;
+        case Qt::Key_Right:
+            beyond = r.left() > origin.right();
+            along = d.x();
+            across = d.y();
+            break;
+        case Qt::Key_Left:
+            beyond = r.right() < origin.left();
+            along = -d.x();
+            across = d.y();
+            break;
+        case Qt::Key_Down:
+            beyond = r.top() > origin.bottom();
+            along = d.y();
+            across = d.x();
+            break;
+        case Qt::Key_Up:
+            beyond = r.bottom() < origin.top();
+            along = -d.y();
+            across = d.x();
+            break;
+        default:
+            return nullptr;
         }
         if (!beyond)
             continue;

@@ -2,7 +2,7 @@
 
 #include "app/Branding.h"
 #include "app/MainWindowLogic.h"
-#include "app/ScreenRegistry.h"
+#include "commands/ScreenRegistry.h"
 
 #include <QMainWindow>
 #include <functional>

@@ -99,9 +99,8 @@ void Tnote_frm::buildMenus(QMenuBar *bar)
     edit->addAction(tr("粘贴"), m_text, &QPlainTextEdit::paste);
     m_wrap = edit->addAction(tr("自动换行"));
     m_wrap->setCheckable(true);
-    connect(m_wrap, &QAction::toggled, this, [this](bool on) {
-        m_text->setLineWrapMode(on ? QPlainTextEdit::WidgetWidth : QPlainTextEdit::NoWrap);
-    });
+    connect(m_wrap, &QAction::toggled, this,
+            [this](bool on) { m_text->setLineWrapMode(on ? QPlainTextEdit::WidgetWidth : QPlainTextEdit::NoWrap); });
     edit->addAction(tr("全选"), m_text, &QPlainTextEdit::selectAll);
     edit->addAction(tr("查找"), this, &Tnote_frm::openFindDialog);
 }

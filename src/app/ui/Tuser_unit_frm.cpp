@@ -14,8 +14,9 @@
 #include <QVBoxLayout>
 
 Tuser_unit_frm::Tuser_unit_frm(TDM_frm &dm, QWidget *parent)
-    : QDialog(parent, Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::CustomizeWindowHint | Qt::WindowTitleHint
-                          | Qt::WindowCloseButtonHint)
+    : QDialog(parent,
+              Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::CustomizeWindowHint | Qt::WindowTitleHint
+                  | Qt::WindowCloseButtonHint)
     , m_info(dm)
 {
     setWindowTitle(CompanyInfo::caption());

@@ -6,6 +6,7 @@
 #include "masterdata/ui/Tlook_pic_frm.h"
 #include "util/Dialogs.h"
 #include "widgets/LineGridView.h"
+#include "widgets/AmountEdit.h"
 
 #include <QAbstractItemView>
 #include <QComboBox>
@@ -16,7 +17,6 @@
 #include <QMenu>
 #include <QPixmap>
 #include <QPlainTextEdit>
-#include <QRegularExpressionValidator>
 #include <QStandardItemModel>
 #include <QStatusBar>
 #include <QStyledItemDelegate>
@@ -24,12 +24,6 @@
 #include <QTableView>
 
 namespace {
-
-// Amount and limit fields take digits and "." only.
-QValidator *digitsAndDot(QObject *parent)
-{
-    return new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[0-9.]*")), parent);
-}
 
 // The price column is typed like the amount fields.
 class PriceDelegate : public QStyledItemDelegate
@@ -39,13 +33,11 @@ public:
 
     QWidget *createEditor(QWidget *parent, const QStyleOptionViewItem &option, const QModelIndex &index) const override
     {
+        if (index.column() == ExtraPriceModel::Price)
+            return new AmountEdit(Money::TypedRule::amount(), parent);
         QWidget *editor = QStyledItemDelegate::createEditor(parent, option, index);
-        if (auto *line = qobject_cast<QLineEdit *>(editor)) {
-            if (index.column() == ExtraPriceModel::Price)
-                line->setValidator(digitsAndDot(line));
-            else
-                line->setMaxLength(ExtraPriceModel::MaxNotesLength);
-        }
+        if (auto *line = qobject_cast<QLineEdit *>(editor))
+            line->setMaxLength(ExtraPriceModel::MaxNotesLength);
         return editor;
     }
 };
@@ -58,7 +50,7 @@ GoodsDialog::GoodsDialog(TDM_frm &dm, Dialogs &dialogs, GoodsEditor::Mode mode, 
 {
     try {
         m_editor = mode == GoodsEditor::Mode::New ? GoodsEditor::forNew(dm, dialogs, codeOrCategory)
-                                                   : GoodsEditor::forEdit(dm, dialogs, codeOrCategory);
+                                                  : GoodsEditor::forEdit(dm, dialogs, codeOrCategory);
     } catch (const DbError &e) {
         dialogs.error(QStringLiteral("发生错误: ") + e.message());
     }
@@ -89,6 +81,9 @@ void GoodsDialog::buildLayout(GoodsEditor::Mode mode)
     auto *basic = new QWidget(m_tabs);
     auto *grid = new QGridLayout(basic);
     auto line = [basic]() { return new QLineEdit(basic); };
+    // Limits are whole numbers; prices and rates take up to four decimals.
+    auto limit = [basic]() { return new AmountEdit(Money::TypedRule::quantity(0), basic); };
+    auto amount = [basic]() { return new AmountEdit(Money::TypedRule::amount(), basic); };
     m_code = line();
     m_code->setReadOnly(true);
     m_barcode = line();
@@ -98,22 +93,16 @@ void GoodsDialog::buildLayout(GoodsEditor::Mode mode)
     m_kind->addItems({GoodsKind::counted(), GoodsKind::notCounted()});
     m_kind->setEnabled(isNew);
     m_model = line();
-    m_top = line();
-    m_top->setValidator(digitsAndDot(m_top));
+    m_top = limit();
     m_spec = line();
-    m_bottom = line();
-    m_bottom->setValidator(digitsAndDot(m_bottom));
+    m_bottom = limit();
     m_description = line();
     m_unit = line();
-    m_discount = line();
-    m_discount->setValidator(digitsAndDot(m_discount));
+    m_discount = amount();
     m_discount->setAlignment(Qt::AlignRight);
-    m_commission = line();
-    m_commission->setValidator(digitsAndDot(m_commission));
-    m_purchasePrice = line();
-    m_purchasePrice->setValidator(digitsAndDot(m_purchasePrice));
-    m_referencePrice = line();
-    m_referencePrice->setValidator(digitsAndDot(m_referencePrice));
+    m_commission = amount();
+    m_purchasePrice = amount();
+    m_referencePrice = amount();
     m_referencePrice->setAlignment(Qt::AlignRight);
     m_remark = new QPlainTextEdit(basic);
     m_remark->setTabChangesFocus(true);
@@ -170,8 +159,8 @@ void GoodsDialog::buildLayout(GoodsEditor::Mode mode)
     m_tabs->addTab(basic, tr("产品基本资料"));
 
     // The order Enter walks through.
-    QWidget *order[] = {m_code, m_barcode, m_name, m_pinyin, m_kind, m_model, m_top, m_spec,
-                        m_bottom, m_description, m_unit, m_discount, m_referencePrice, m_remark};
+    QWidget *order[] = {m_code, m_barcode, m_name,        m_pinyin, m_kind,     m_model,          m_top,
+                        m_spec, m_bottom,  m_description, m_unit,   m_discount, m_referencePrice, m_remark};
     for (size_t i = 1; i < std::size(order); ++i)
         setTabOrder(order[i - 1], order[i]);
 
@@ -200,8 +189,9 @@ void GoodsDialog::buildLayout(GoodsEditor::Mode mode)
     m_pictureView->setContextMenuPolicy(Qt::CustomContextMenu);
     auto *pictureMenu = new QMenu(m_pictureView);
     pictureMenu->addAction(tr("删除图片文件"), this, &GoodsDialog::deletePicture);
-    connect(m_pictureView, &QWidget::customContextMenuRequested, this,
-            [this, pictureMenu](const QPoint &pos) { pictureMenu->popup(m_pictureView->viewport()->mapToGlobal(pos)); });
+    connect(m_pictureView, &QWidget::customContextMenuRequested, this, [this, pictureMenu](const QPoint &pos) {
+        pictureMenu->popup(m_pictureView->viewport()->mapToGlobal(pos));
+    });
     auto *buttons = new QHBoxLayout;
     buttons->addWidget(addPictureButton);
     buttons->addWidget(savePictureButton);
@@ -260,7 +250,8 @@ void GoodsDialog::buildLayout(GoodsEditor::Mode mode)
     outer->addLayout(bottomRow);
     auto *status = new QStatusBar(this);
     status->setSizeGripEnabled(false);
-    status->addWidget(new QLabel(tr("提示：如果上限不填，就认为上限是1000000。如果下限不填，就认为下限是0。"), status), 1);
+    status->addWidget(new QLabel(tr("提示：如果上限不填，就认为上限是1000000。如果下限不填，就认为下限是0。"), status),
+                      1);
     outer->addWidget(status);
     connect(m_save, &QPushButton::clicked, this, &GoodsDialog::save);
     connect(discard, &QPushButton::clicked, this, &GoodsDialog::reject);
@@ -333,24 +324,42 @@ GoodsForm GoodsDialog::form() const
 QWidget *GoodsDialog::fieldWidget(GoodsField field) const
 {
     switch (field) {
-    case GoodsField::None: return nullptr;
-    case GoodsField::Code: return m_code;
-    case GoodsField::Barcode: return m_barcode;
-    case GoodsField::Name: return m_name;
-    case GoodsField::Pinyin: return m_pinyin;
-    case GoodsField::Kind: return m_kind;
-    case GoodsField::Model: return m_model;
-    case GoodsField::Top: return m_top;
-    case GoodsField::Spec: return m_spec;
-    case GoodsField::Bottom: return m_bottom;
-    case GoodsField::Description: return m_description;
-    case GoodsField::Unit: return m_unit;
-    case GoodsField::Discount: return m_discount;
-    case GoodsField::Commission: return m_commission;
-    case GoodsField::PurchasePrice: return m_purchasePrice;
-    case GoodsField::ReferencePrice: return m_referencePrice;
-    case GoodsField::Remark: return m_remark;
-    case GoodsField::Prices: return m_priceView;
+    case GoodsField::None:
+        return nullptr;
+    case GoodsField::Code:
+        return m_code;
+    case GoodsField::Barcode:
+        return m_barcode;
+    case GoodsField::Name:
+        return m_name;
+    case GoodsField::Pinyin:
+        return m_pinyin;
+    case GoodsField::Kind:
+        return m_kind;
+    case GoodsField::Model:
+        return m_model;
+    case GoodsField::Top:
+        return m_top;
+    case GoodsField::Spec:
+        return m_spec;
+    case GoodsField::Bottom:
+        return m_bottom;
+    case GoodsField::Description:
+        return m_description;
+    case GoodsField::Unit:
+        return m_unit;
+    case GoodsField::Discount:
+        return m_discount;
+    case GoodsField::Commission:
+        return m_commission;
+    case GoodsField::PurchasePrice:
+        return m_purchasePrice;
+    case GoodsField::ReferencePrice:
+        return m_referencePrice;
+    case GoodsField::Remark:
+        return m_remark;
+    case GoodsField::Prices:
+        return m_priceView;
     }
     return nullptr;
 }

@@ -63,8 +63,7 @@ public:
     void postPriceRow();
 
 protected:
-    GoodsDialog(TDM_frm &dm, Dialogs &dialogs, GoodsEditor::Mode mode, const QString &codeOrCategory,
-                QWidget *parent);
+    GoodsDialog(TDM_frm &dm, Dialogs &dialogs, GoodsEditor::Mode mode, const QString &codeOrCategory, QWidget *parent);
     bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:

@@ -106,9 +106,8 @@ PartyEntryDialog::PartyEntryDialog(const PartyRecords &records, Mode mode, const
     m_status->hide();
     layout->addWidget(m_status);
 
-    connect(m_name, &QLineEdit::textChanged, this, [this](const QString &name) {
-        m_pinyin->setText(m_records.pinyinFor(name));
-    });
+    connect(m_name, &QLineEdit::textChanged, this,
+            [this](const QString &name) { m_pinyin->setText(m_records.pinyinFor(name)); });
     connect(saveButton, &QPushButton::clicked, this, &PartyEntryDialog::save);
     connect(discard, &QPushButton::clicked, this, &QDialog::reject);
     m_name->setFocus();

@@ -25,10 +25,10 @@ public:
     // an empty `sex`.
     struct Labels
     {
-        QString name;     // "客户名称："
-        QString pinyin;   // "客户名称拼音间码："
-        QString sex;      // "性别：" (staff only)
-        QString idNumber; // "身份证号码：" (staff only)
+        QString name;       // "客户名称："
+        QString pinyin;     // "客户名称拼音间码："
+        QString sex;        // "性别：" (staff only)
+        QString idNumber;   // "身份证号码：" (staff only)
     };
 
     using Save = std::function<PartySaveResult(const PartyForm &form)>;

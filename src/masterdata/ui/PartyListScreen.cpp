@@ -5,6 +5,7 @@
 #include "data/TDM_frm.h"
 #include "util/Dialogs.h"
 #include "widgets/DataGrid.h"
+#include "widgets/ScreenParts.h"
 
 #include <QEvent>
 #include <QFrame>
@@ -27,7 +28,10 @@ class EmptyListDoubleClick : public QObject
 {
 public:
     EmptyListDoubleClick(DataGrid *grid, std::function<void()> onEmpty)
-        : QObject(grid), m_grid(grid), m_onEmpty(std::move(onEmpty)) {}
+        : QObject(grid)
+        , m_grid(grid)
+        , m_onEmpty(std::move(onEmpty))
+    {}
 
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override
@@ -46,19 +50,14 @@ private:
 
 }
 
-PartyListScreen::PartyListScreen(const QString &title, const QString &heading, QWidget *parent)
-    : QDialog(parent)
+PartyListScreen::PartyListScreen(const QString &title, const QString &heading, QWidget *parent) : QDialog(parent)
 {
     setWindowTitle(title);
     setWindowFlag(Qt::WindowMaximizeButtonHint, true);
     auto *layout = new QVBoxLayout(this);
     layout->setContentsMargins(6, 6, 6, 0);
 
-    m_heading = new QLabel(heading, this);
-    QFont big = m_heading->font();
-    big.setPointSizeF(big.pointSizeF() * 1.6);
-    big.setBold(true);
-    m_heading->setFont(big);
+    m_heading = ScreenParts::heading(heading, this);
     layout->addWidget(m_heading);
 
     m_toolBar = new QFrame(this);
@@ -99,10 +98,7 @@ PartyListScreen::~PartyListScreen() = default;
 
 QPushButton *PartyListScreen::addToolButton(const QString &text)
 {
-    auto *b = new QPushButton(text, m_toolBar);
-    b->setAutoDefault(false);
-    m_toolLayout->addWidget(b);
-    return b;
+    return ScreenParts::button(text, m_toolBar, m_toolLayout);
 }
 
 void PartyListScreen::finishToolBar()

@@ -14,15 +14,17 @@ PartyEntryDialog::Labels staffLabels()
 }
 
 Tnew_zy_frm::Tnew_zy_frm(const StaffRecords &records, QWidget *parent)
-    : PartyEntryDialog(records, Mode::New, tr("新增职员资料"), tr("职员资料"), staffLabels(),
-                       [&records](const PartyForm &f) { return records.addStaff(f); }, parent)
+    : PartyEntryDialog(
+        records, Mode::New, tr("新增职员资料"), tr("职员资料"), staffLabels(),
+        [&records](const PartyForm &f) { return records.addStaff(f); }, parent)
 {
     codeEdit()->setText(records.previewCode());
 }
 
 Tedit_zy_frm::Tedit_zy_frm(const StaffRecords &records, const PartyForm &row, QWidget *parent)
-    : PartyEntryDialog(records, Mode::Edit, tr("修改"), tr("职员资料"), staffLabels(),
-                       [&records](const PartyForm &f) { return records.updateStaff(f); }, parent)
+    : PartyEntryDialog(
+        records, Mode::Edit, tr("修改"), tr("职员资料"), staffLabels(),
+        [&records](const PartyForm &f) { return records.updateStaff(f); }, parent)
 {
     setForm(row);
 }

@@ -12,6 +12,7 @@
 #include "util/Dialogs.h"
 #include "data/ExportGrid.h"
 #include "widgets/DataGrid.h"
+#include "widgets/EmptyListDoubleClick.h"
 #include "widgets/GridActions.h"
 
 #include <QAction>
@@ -52,8 +53,7 @@ QList<GridColumn> goodsColumns()
 
 Tchanpin_frm::Tchanpin_frm(TDM_frm &dm, Dialogs &dialogs, QWidget *parent)
     : Tchanpin_frm(dm, dialogs, GoodsPurpose::Catalogue, nullptr, parent)
-{
-}
+{}
 
 Tchanpin_frm::Tchanpin_frm(TDM_frm &dm, Dialogs &dialogs, GoodsPurpose purpose, GoodsChosenHandler onChosen,
                            QWidget *parent)
@@ -78,12 +78,13 @@ std::optional<GoodsRecord> Tchanpin_frm::chooseGoods(TDM_frm &dm, Dialogs &dialo
                                                      QWidget *parent)
 {
     std::optional<GoodsRecord> chosen;
-    Tchanpin_frm chooser(dm, dialogs, purpose,
-                         [&chosen](const GoodsRecord &goods) {
-                             chosen = goods;
-                             return AfterChoice::CloseChooser;
-                         },
-                         parent);
+    Tchanpin_frm chooser(
+        dm, dialogs, purpose,
+        [&chosen](const GoodsRecord &goods) {
+            chosen = goods;
+            return AfterChoice::CloseChooser;
+        },
+        parent);
     chooser.exec();
     return chosen;
 }
@@ -159,9 +160,8 @@ void Tchanpin_frm::build()
     leftLayout->addWidget(m_treeTitle);
     leftLayout->addWidget(m_tree, 1);
     leftLayout->addWidget(treeHint);
-    connect(m_tree, &TzorDBTreeView::nodeChanged, this, [this](const QModelIndex &node) {
-        m_catalog.categorySelected(*m_tree->DBTreeMan(), node);
-    });
+    connect(m_tree, &TzorDBTreeView::nodeChanged, this,
+            [this](const QModelIndex &node) { m_catalog.categorySelected(*m_tree->DBTreeMan(), node); });
 
     // --- search bar and grid
     auto *right = new QWidget(splitter);
@@ -203,6 +203,8 @@ void Tchanpin_frm::build()
     splitter->setSizes({220, 900});
 
     connect(m_grid, &DataGrid::rowActivated, this, &Tchanpin_frm::chooseCurrent);
+    // A double-click reaches no row on an empty list; it says "没有数据" as the other lists do.
+    onEmptyListDoubleClick(m_grid, [this] { chooseCurrent(); });
 
     // --- grid menu; also on a right click on "修改"
     m_gridMenu = new QMenu(this);
@@ -378,12 +380,14 @@ void Tchanpin_frm::addGoods()
 
 void Tchanpin_frm::editGoods()
 {
-    const QString code = m_catalog.list().code(currentRow());
-    Tedit_cp_frm dialog(m_catalog.dm(), m_catalog.dialogs(), code, this);
+    const std::optional<QString> code = m_catalog.existingGoods(currentRow());
+    if (!code)
+        return;
+    Tedit_cp_frm dialog(m_catalog.dm(), m_catalog.dialogs(), *code, this);
     if (!dialog.isReady())
         return;
     if (dialog.exec() == QDialog::Accepted)
-        refreshKeeping(code);
+        refreshKeeping(*code);
 }
 
 void Tchanpin_frm::deleteGoods()
@@ -410,16 +414,11 @@ void Tchanpin_frm::exportList()
 
 void Tchanpin_frm::chooseCurrent()
 {
-    const int row = currentRow();
     if (!isChooser()) {
-        if (!m_catalog.hasRows()) {
-            m_catalog.dialogs().warning(QStringLiteral("没有数据"));
-            return;
-        }
         editGoods();
         return;
     }
-    const std::optional<GoodsRecord> goods = m_catalog.choose(row);
+    const std::optional<GoodsRecord> goods = m_catalog.choose(currentRow());
     if (!goods || !m_onChosen)
         return;
     if (m_onChosen(*goods) == AfterChoice::CloseChooser)
@@ -447,15 +446,13 @@ void Tchanpin_frm::showPurchaseHistory()
 void Tchanpin_frm::changeCategory()
 {
     const int row = currentRow();
-    if (row < 0) {
-        m_catalog.dialogs().warning(QStringLiteral("没有数据"));
+    const std::optional<QString> code = m_catalog.existingGoods(row);
+    if (!code)
         return;
-    }
-    const QString code = m_catalog.list().code(row);
     QString key;
     if (!TfrmSelectCatalog::choose(m_catalog.dm(), QStringLiteral("CataID"), QStringLiteral("CataName"),
                                    QStringLiteral("ParentID"), QStringLiteral("sptype"), &key, nullptr, this))
         return;
     if (m_catalog.changeCategory(row, key))
-        refreshKeeping(code);
+        refreshKeeping(*code);
 }

@@ -15,8 +15,8 @@ class TfrmSelectCatalog : public QDialog
 
 public:
     // Reads every row of `table`; a failure is shown and leaves the tree empty.
-    TfrmSelectCatalog(TDM_frm &dm, const QString &keyField, const QString &nameField,
-                      const QString &parentField, const QString &table, QWidget *parent = nullptr);
+    TfrmSelectCatalog(TDM_frm &dm, const QString &keyField, const QString &nameField, const QString &parentField,
+                      const QString &table, QWidget *parent = nullptr);
     ~TfrmSelectCatalog() override;
 
     // Shows the chooser modally; true with the chosen key and name when the

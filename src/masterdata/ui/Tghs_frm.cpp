@@ -20,10 +20,8 @@ Tghs_frm::Tghs_frm(TDM_frm &dm, QWidget *parent)
 
     setGridColumns({GridColumn(QStringLiteral("编号")).count(),
                     GridColumn(QStringLiteral("供货商名称")).footerLabel(tr("合计：")),
-                    GridColumn(QStringLiteral("名称拼音间码")),
-                    GridColumn(QStringLiteral("联系电话")),
-                    GridColumn(QStringLiteral("手机号码")),
-                    GridColumn(QStringLiteral("其他联系方式")),
+                    GridColumn(QStringLiteral("名称拼音间码")), GridColumn(QStringLiteral("联系电话")),
+                    GridColumn(QStringLiteral("手机号码")), GridColumn(QStringLiteral("其他联系方式")),
                     GridColumn(QStringLiteral("备注"))});
     setStatusText(tr("提示：按回车键执行全文检索。"));
     openMaximised();

@@ -45,10 +45,8 @@ Tkehu_frm::Tkehu_frm(TDM_frm &dm, const CustomerListLinks &links, QWidget *paren
 
     setGridColumns({GridColumn(QStringLiteral("编号")).count(),
                     GridColumn(QStringLiteral("客户名称")).footerLabel(tr("合计：")),
-                    GridColumn(QStringLiteral("客户名称拼音间码")),
-                    GridColumn(QStringLiteral("联系电话")),
-                    GridColumn(QStringLiteral("手机号码")),
-                    GridColumn(QStringLiteral("其他联系方式")),
+                    GridColumn(QStringLiteral("客户名称拼音间码")), GridColumn(QStringLiteral("联系电话")),
+                    GridColumn(QStringLiteral("手机号码")), GridColumn(QStringLiteral("其他联系方式")),
                     GridColumn(QStringLiteral("备注")).hide()});
     setStatusText(tr("提示：按回车键执行全文检索。"));
     openMaximised();

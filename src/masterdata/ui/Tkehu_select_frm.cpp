@@ -25,10 +25,8 @@ Tkehu_select_frm::Tkehu_select_frm(TDM_frm &dm, QWidget *parent)
 
     setGridColumns({GridColumn(QStringLiteral("编号")).count(),
                     GridColumn(QStringLiteral("客户名称")).footerLabel(tr("合计：")),
-                    GridColumn(QStringLiteral("客户名称拼音间码")),
-                    GridColumn(QStringLiteral("联系电话")),
-                    GridColumn(QStringLiteral("手机号码")),
-                    GridColumn(QStringLiteral("其他联系方式")),
+                    GridColumn(QStringLiteral("客户名称拼音间码")), GridColumn(QStringLiteral("联系电话")),
+                    GridColumn(QStringLiteral("手机号码")), GridColumn(QStringLiteral("其他联系方式")),
                     GridColumn(QStringLiteral("备注")).hide()});
     setStatusText(tr("双击鼠标左键或者单击鼠标右键点[选定]进行选择"));
     resize(820, 520);

@@ -23,15 +23,11 @@ Tzhiyuan_frm::Tzhiyuan_frm(TDM_frm &dm, Mode mode, QWidget *parent)
     connect(addToolButton(tr("退出")), &QPushButton::clicked, this, &QDialog::reject);
     finishToolBar();
 
-    setGridColumns({GridColumn(QStringLiteral("编号")),
-                    GridColumn(QStringLiteral("姓名")).count(),
+    setGridColumns({GridColumn(QStringLiteral("编号")), GridColumn(QStringLiteral("姓名")).count(),
                     GridColumn(QStringLiteral("姓名拼音间码")).footerLabel(tr("合计：")),
-                    GridColumn(QStringLiteral("性别")),
-                    GridColumn(QStringLiteral("身份证号码")),
-                    GridColumn(QStringLiteral("联系电话")),
-                    GridColumn(QStringLiteral("手机号码")),
-                    GridColumn(QStringLiteral("其他联系方式")),
-                    GridColumn(QStringLiteral("备注")).hide()});
+                    GridColumn(QStringLiteral("性别")), GridColumn(QStringLiteral("身份证号码")),
+                    GridColumn(QStringLiteral("联系电话")), GridColumn(QStringLiteral("手机号码")),
+                    GridColumn(QStringLiteral("其他联系方式")), GridColumn(QStringLiteral("备注")).hide()});
 
     if (mode == Mode::Manage) {
         setStatusText(tr("提示：按回车键执行全文检索。"));

@@ -29,9 +29,7 @@ protected:
 
 }
 
-TzorDBTreeView::TzorDBTreeView(QWidget *parent)
-    : QTreeView(parent)
-    , m_man(new TzorDBTreeMan(this))
+TzorDBTreeView::TzorDBTreeView(QWidget *parent) : QTreeView(parent), m_man(new TzorDBTreeMan(this))
 {
     setObjectName(QStringLiteral("TzorDBTreeView"));
     setModel(m_man->model());
@@ -50,11 +48,10 @@ TzorDBTreeView::TzorDBTreeView(QWidget *parent)
         if (root.isValid())
             expand(root);
     });
-    connect(selectionModel(), &QItemSelectionModel::currentChanged, this,
-            [this](const QModelIndex &current) {
-                if (!m_rebuilding)
-                    Q_EMIT nodeChanged(current);
-            });
+    connect(selectionModel(), &QItemSelectionModel::currentChanged, this, [this](const QModelIndex &current) {
+        if (!m_rebuilding)
+            Q_EMIT nodeChanged(current);
+    });
 }
 
 void TzorDBTreeView::OpenTree(QSqlQueryModel *dataSet, const QString &keyField, const QString &rootNodeText,

@@ -20,8 +20,8 @@ public:
 
     // Sets the six settings of DBTreeMan and activates it; throws DbError
     // when the rows are missing or not open.
-    void OpenTree(QSqlQueryModel *dataSet, const QString &keyField, const QString &rootNodeText,
-                  bool addRootNode, const QString &nameField, const QString &parentField);
+    void OpenTree(QSqlQueryModel *dataSet, const QString &keyField, const QString &rootNodeText, bool addRootNode,
+                  const QString &nameField, const QString &parentField);
 
     // The node the category commands act on.
     QModelIndex selectedNode() const;

@@ -17,23 +17,13 @@
 
 MovementDetailScreen::MovementDetailScreen(TDM_frm &dm, MovementKind kind, const QString &goodsCode,
                                            const DateRange &range, QWidget *parent)
-    : QDialog(parent)
+    : ListScreen(MovementTexts::of(kind).detailTitle, parent)
     , m_dm(dm)
     , m_lists(dm, kind)
 {
-    const MovementTexts &t = m_lists.texts();
-    setWindowTitle(t.detailTitle);
-    auto *layout = new QVBoxLayout(this);
-    layout->setContentsMargins(0, 0, 0, 0);
-    layout->setSpacing(0);
-    layout->addWidget(ScreenParts::heading(t.detailTitle, this));
-
-    auto *tools = new QHBoxLayout;
-    tools->setContentsMargins(6, 4, 6, 4);
-    QPushButton *print = ScreenParts::button(tr("打印"), this, tools);
-    QPushButton *close = ScreenParts::button(tr("退出"), this, tools);
-    tools->addStretch(1);
-    layout->addLayout(tools);
+    setWindowFlag(Qt::WindowMaximizeButtonHint, false);
+    QPushButton *print = addToolButton(tr("打印"));
+    QPushButton *close = addToolButton(tr("退出"));
 
     auto *goods = new QGridLayout;
     goods->setContentsMargins(10, 6, 10, 6);
@@ -47,8 +37,8 @@ MovementDetailScreen::MovementDetailScreen(TDM_frm &dm, MovementKind kind, const
     m_code->setTextInteractionFlags(Qt::TextSelectableByMouse);
     goods->addWidget(m_code, 1, 1);
     // The description beside its captions, one line each.
-    auto *captions = new QLabel(QStringList{tr("名称："), tr("型号："), tr("规格："), tr("描述：")}.join(QLatin1Char('\n')),
-                                this);
+    auto *captions =
+        new QLabel(QStringList{tr("名称："), tr("型号："), tr("规格："), tr("描述：")}.join(QLatin1Char('\n')), this);
     captions->setAlignment(Qt::AlignLeft | Qt::AlignTop);
     m_description = new QLabel(this);
     m_description->setAlignment(Qt::AlignLeft | Qt::AlignTop);
@@ -56,14 +46,10 @@ MovementDetailScreen::MovementDetailScreen(TDM_frm &dm, MovementKind kind, const
     goods->addWidget(captions, 2, 0);
     goods->addWidget(m_description, 2, 1);
     goods->setColumnStretch(1, 1);
-    layout->addLayout(goods);
+    addBlock(goods);
 
-    m_grid = new DataGrid(this);
+    m_grid = addGrid();
     m_grid->setColumns(m_lists.goodsLineColumns());
-    auto *body = new QVBoxLayout;
-    body->setContentsMargins(6, 0, 6, 6);
-    body->addWidget(m_grid, 1);
-    layout->addLayout(body, 1);
 
     connect(print, &QPushButton::clicked, this, &MovementDetailScreen::print);
     connect(close, &QPushButton::clicked, this, &QDialog::reject);
@@ -82,7 +68,7 @@ void MovementDetailScreen::showGoods(const QString &code, const DateRange &range
         m_description->setText(m_goods.lines());
         m_grid->setSourceModel(m_lists.goodsLines(code, range));
     } catch (const DbError &e) {
-        m_dm.dialogs().error(ScreenParts::errorText(e.message()));
+        reportDbError(m_dm.dialogs(), e);
     }
 }
 
@@ -92,7 +78,7 @@ void MovementDetailScreen::barcodeEntered()
     try {
         found = m_lists.countedGoodsByBarcode(m_barcode->text());
     } catch (const DbError &e) {
-        m_dm.dialogs().error(ScreenParts::errorText(e.message()));
+        reportDbError(m_dm.dialogs(), e);
         return;
     }
     if (!found) {

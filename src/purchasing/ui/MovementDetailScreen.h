@@ -2,7 +2,7 @@
 
 #include "purchasing/PurchaseLists.h"
 
-#include <QDialog>
+#include "widgets/ListScreen.h"
 
 class DataGrid;
 class QLabel;
@@ -13,7 +13,7 @@ class TDM_frm;
 // are this screen for one kind each. Opened for the current goods of the
 // stock screen (all data) or of a summary (its period); "条形码：" switches
 // to another goods, with all of its lines.
-class MovementDetailScreen : public QDialog
+class MovementDetailScreen : public ListScreen
 {
     Q_OBJECT
 
@@ -49,7 +49,8 @@ class Tjinhuo_m_frm : public MovementDetailScreen
 
 public:
     Tjinhuo_m_frm(TDM_frm &dm, const QString &goodsCode, const DateRange &range, QWidget *parent = nullptr)
-        : MovementDetailScreen(dm, MovementKind::Purchase, goodsCode, range, parent) {}
+        : MovementDetailScreen(dm, MovementKind::Purchase, goodsCode, range, parent)
+    {}
 };
 
 class Ttuihuo_m_frm : public MovementDetailScreen
@@ -58,5 +59,6 @@ class Ttuihuo_m_frm : public MovementDetailScreen
 
 public:
     Ttuihuo_m_frm(TDM_frm &dm, const QString &goodsCode, const DateRange &range, QWidget *parent = nullptr)
-        : MovementDetailScreen(dm, MovementKind::Return, goodsCode, range, parent) {}
+        : MovementDetailScreen(dm, MovementKind::Return, goodsCode, range, parent)
+    {}
 };

@@ -15,31 +15,18 @@
 #include <QVBoxLayout>
 
 MovementLineListScreen::MovementLineListScreen(TDM_frm &dm, MovementKind kind, QWidget *parent)
-    : QDialog(parent)
+    : ListScreen(MovementTexts::of(kind).lineListTitle, parent)
     , m_dm(dm)
     , m_lists(dm, kind)
 {
-    const MovementTexts &t = m_lists.texts();
-    setWindowTitle(t.lineListTitle);
-    setWindowFlag(Qt::WindowMaximizeButtonHint, true);
-    auto *layout = new QVBoxLayout(this);
-    layout->setContentsMargins(0, 0, 0, 0);
-    layout->setSpacing(0);
-    layout->addWidget(ScreenParts::heading(t.lineListTitle, this));
-
-    auto *tools = new QHBoxLayout;
-    tools->setContentsMargins(6, 4, 6, 4);
-    QPushButton *print = ScreenParts::button(tr("  打印  "), this, tools);
-    QPushButton *close = ScreenParts::button(tr("退出"), this, tools);
-    tools->addSpacing(24);
-    m_range = new DateRangeBar(dm.today(), this);
+    QPushButton *print = addToolButton(tr("  打印  "));
+    QPushButton *close = addToolButton(tr("退出"));
+    m_range = addRangeBar(dm.today());
     m_range->allButton()->setText(tr("全部产品"));
     m_delete = m_range->addButton(tr("删除单据"));
     m_delete->setAutoDefault(false);
-    tools->addWidget(m_range, 1);
-    layout->addLayout(tools);
 
-    m_grid = new DataGrid(this);
+    m_grid = addGrid();
     m_grid->setColumns(m_lists.lineColumns());
     m_grid->setRowStatus([this](int row) {
         try {
@@ -48,14 +35,7 @@ MovementLineListScreen::MovementLineListScreen(TDM_frm &dm, MovementKind kind, Q
             return QString();
         }
     });
-    auto *body = new QVBoxLayout;
-    body->setContentsMargins(6, 0, 6, 0);
-    body->addWidget(m_grid, 1);
-    layout->addLayout(body, 1);
-    m_status = new QStatusBar(this);
-    m_status->setSizeGripEnabled(false);
-    layout->addWidget(m_status);
-    connect(m_grid, &DataGrid::statusTextChanged, m_status, [this](const QString &text) { m_status->showMessage(text); });
+    m_status = addStatusLine();
 
     connect(print, &QPushButton::clicked, this, &MovementLineListScreen::print);
     connect(close, &QPushButton::clicked, this, &QDialog::reject);
@@ -74,7 +54,7 @@ void MovementLineListScreen::reload()
         m_grid->setSourceModel(m_lists.lines(range));
         m_grid->setFooterValues(m_lists.lineFooterValues(totals));
     } catch (const DbError &e) {
-        m_dm.dialogs().error(ScreenParts::errorText(e.message()));
+        reportDbError(m_dm.dialogs(), e);
     }
 }
 

@@ -2,7 +2,7 @@
 
 #include "purchasing/PurchaseLists.h"
 
-#include <QDialog>
+#include "widgets/ListScreen.h"
 
 class DataGrid;
 class DateRangeBar;
@@ -13,7 +13,7 @@ class TDM_frm;
 // Every purchase or return line, with "删除单据"; Tjinhuo_m_all_frm and
 // Ttuihuo_m_all_frm are this screen for one kind each. Prices and amounts
 // are hidden from ordinary staff.
-class MovementLineListScreen : public QDialog
+class MovementLineListScreen : public ListScreen
 {
     Q_OBJECT
 
@@ -52,7 +52,8 @@ class Tjinhuo_m_all_frm : public MovementLineListScreen
 
 public:
     explicit Tjinhuo_m_all_frm(TDM_frm &dm, QWidget *parent = nullptr)
-        : MovementLineListScreen(dm, MovementKind::Purchase, parent) {}
+        : MovementLineListScreen(dm, MovementKind::Purchase, parent)
+    {}
 };
 
 class Ttuihuo_m_all_frm : public MovementLineListScreen
@@ -61,5 +62,6 @@ class Ttuihuo_m_all_frm : public MovementLineListScreen
 
 public:
     explicit Ttuihuo_m_all_frm(TDM_frm &dm, QWidget *parent = nullptr)
-        : MovementLineListScreen(dm, MovementKind::Return, parent) {}
+        : MovementLineListScreen(dm, MovementKind::Return, parent)
+    {}
 };

@@ -20,38 +20,17 @@
 #include <QVBoxLayout>
 
 MovementSummaryScreen::MovementSummaryScreen(TDM_frm &dm, MovementKind kind, QWidget *parent)
-    : QDialog(parent)
+    : ListScreen(MovementTexts::of(kind).summaryTitle, parent)
     , m_dm(dm)
     , m_lists(dm, kind)
 {
     const MovementTexts &t = m_lists.texts();
-    setWindowTitle(t.summaryTitle);
-    setWindowFlag(Qt::WindowMaximizeButtonHint, true);
-    auto *layout = new QVBoxLayout(this);
-    layout->setContentsMargins(0, 0, 0, 0);
-    layout->setSpacing(0);
-    layout->addWidget(ScreenParts::heading(t.summaryTitle, this));
-
-    auto *tools = new QHBoxLayout;
-    tools->setContentsMargins(6, 4, 6, 4);
-    QPushButton *print = ScreenParts::button(tr("  打印  "), this, tools);
-    QPushButton *close = ScreenParts::button(tr("退出"), this, tools);
-    tools->addSpacing(24);
-    m_range = new DateRangeBar(dm.today(), this);
+    QPushButton *print = addToolButton(tr("  打印  "));
+    QPushButton *close = addToolButton(tr("退出"));
+    m_range = addRangeBar(dm.today());
     m_top = m_range->addButton(tr("前10名"));
-    tools->addWidget(m_range, 1);
-    layout->addLayout(tools);
-
-    m_tabs = new QTabWidget(this);
-    m_grid = new DataGrid(m_tabs);
+    m_grid = addGridWithChart(t.chartTitle);
     m_grid->setColumns(m_lists.summaryColumns());
-    m_chart = new RankingChart(t.chartTitle, m_tabs);
-    m_tabs->addTab(m_grid, tr("列表"));
-    m_tabs->addTab(m_chart, tr("排名示意图"));
-    auto *body = new QVBoxLayout;
-    body->setContentsMargins(6, 0, 6, 6);
-    body->addWidget(m_tabs, 1);
-    layout->addLayout(body, 1);
 
     auto *menu = new QMenu(this);
     menu->addAction(t.viewLinesCommand, this, &MovementSummaryScreen::showLines);
@@ -82,7 +61,7 @@ void MovementSummaryScreen::reload()
         m_grid->setSourceModel(std::move(rows));
         m_grid->setFooterValues(footer);
     } catch (const DbError &e) {
-        m_dm.dialogs().error(ScreenParts::errorText(e.message()));
+        reportDbError(m_dm.dialogs(), e);
     }
 }
 
@@ -91,10 +70,10 @@ void MovementSummaryScreen::showTop()
     try {
         m_grid->setSourceModel(m_lists.summaryTop(m_range->range()));
         m_grid->computeFooters();
-        m_chart->setBars(TopRanking::bars(*m_grid->sourceModel(), QStringLiteral("产品名称"),
-                                               m_lists.texts().quantityField, QStringLiteral("编号")));
+        chart()->setBars(TopRanking::bars(*m_grid->sourceModel(), QStringLiteral("产品名称"),
+                                          m_lists.texts().quantityField, QStringLiteral("编号")));
     } catch (const DbError &e) {
-        m_dm.dialogs().error(ScreenParts::errorText(e.message()));
+        reportDbError(m_dm.dialogs(), e);
     }
 }
 

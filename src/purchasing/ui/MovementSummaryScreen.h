@@ -2,7 +2,7 @@
 
 #include "purchasing/PurchaseLists.h"
 
-#include <QDialog>
+#include "widgets/ListScreen.h"
 
 class DataGrid;
 class DateRangeBar;
@@ -15,7 +15,7 @@ class TDM_frm;
 // chart; Tjinhuo_all_frm and Ttuihuo_all_frm are this screen for one kind
 // each. Opening and "全部" list all data, "查询" the chosen days; "前10名"
 // ranks within what is chosen.
-class MovementSummaryScreen : public QDialog
+class MovementSummaryScreen : public ListScreen
 {
     Q_OBJECT
 
@@ -24,8 +24,6 @@ public:
 
     DataGrid *grid() const { return m_grid; }
     DateRangeBar *rangeBar() const { return m_range; }
-    RankingChart *chart() const { return m_chart; }
-    QTabWidget *tabs() const { return m_tabs; }
     QPushButton *topButton() const { return m_top; }
 
 public Q_SLOTS:
@@ -42,8 +40,6 @@ private:
     PurchaseLists m_lists;
     DataGrid *m_grid = nullptr;
     DateRangeBar *m_range = nullptr;
-    QTabWidget *m_tabs = nullptr;
-    RankingChart *m_chart = nullptr;
     QPushButton *m_top = nullptr;
 };
 
@@ -53,7 +49,8 @@ class Tjinhuo_all_frm : public MovementSummaryScreen
 
 public:
     explicit Tjinhuo_all_frm(TDM_frm &dm, QWidget *parent = nullptr)
-        : MovementSummaryScreen(dm, MovementKind::Purchase, parent) {}
+        : MovementSummaryScreen(dm, MovementKind::Purchase, parent)
+    {}
 };
 
 class Ttuihuo_all_frm : public MovementSummaryScreen
@@ -62,5 +59,6 @@ class Ttuihuo_all_frm : public MovementSummaryScreen
 
 public:
     explicit Ttuihuo_all_frm(TDM_frm &dm, QWidget *parent = nullptr)
-        : MovementSummaryScreen(dm, MovementKind::Return, parent) {}
+        : MovementSummaryScreen(dm, MovementKind::Return, parent)
+    {}
 };

@@ -54,7 +54,7 @@ void StockAlarmScreen::reload()
     try {
         m_grid->setSourceModel(m_alarms.open());
     } catch (const DbError &e) {
-        m_dm.dialogs().error(ScreenParts::errorText(e.message()));
+        reportDbError(m_dm.dialogs(), e);
     }
 }
 

@@ -39,7 +39,8 @@ class Ttop_kucun_frm : public StockAlarmScreen
 
 public:
     explicit Ttop_kucun_frm(TDM_frm &dm, QWidget *parent = nullptr)
-        : StockAlarmScreen(dm, StockAlarms::Limit::Upper, parent) {}
+        : StockAlarmScreen(dm, StockAlarms::Limit::Upper, parent)
+    {}
 };
 
 // "下限库存预警"
@@ -49,5 +50,6 @@ class Tbottom_kucun_frm : public StockAlarmScreen
 
 public:
     explicit Tbottom_kucun_frm(TDM_frm &dm, QWidget *parent = nullptr)
-        : StockAlarmScreen(dm, StockAlarms::Limit::Lower, parent) {}
+        : StockAlarmScreen(dm, StockAlarms::Limit::Lower, parent)
+    {}
 };

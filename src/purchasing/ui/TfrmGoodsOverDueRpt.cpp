@@ -14,10 +14,7 @@
 #include <QSqlQueryModel>
 #include <QVBoxLayout>
 
-TfrmGoodsOverDueRpt::TfrmGoodsOverDueRpt(TDM_frm &dm, QWidget *parent)
-    : QDialog(parent)
-    , m_dm(dm)
-    , m_shelf(dm)
+TfrmGoodsOverDueRpt::TfrmGoodsOverDueRpt(TDM_frm &dm, QWidget *parent) : QDialog(parent), m_dm(dm), m_shelf(dm)
 {
     setWindowTitle(tr("保质期管理"));
     setWindowFlag(Qt::WindowMaximizeButtonHint, true);
@@ -67,7 +64,7 @@ void TfrmGoodsOverDueRpt::run()
     try {
         m_result->setSourceModel(m_shelf.expiring(m_from->date(), m_to->date()));
     } catch (const DbError &e) {
-        m_dm.dialogs().error(ScreenParts::errorText(e.message()));
+        reportDbError(m_dm.dialogs(), e);
         return;
     }
     // The lower grid follows the current line, also the first one.
@@ -87,6 +84,6 @@ void TfrmGoodsOverDueRpt::showLater(int row)
         m_later->setSourceModel(m_shelf.laterMovements(m_result->value(row, QStringLiteral("bianhao")).toString(),
                                                        m_result->value(row, QStringLiteral("进货日期"))));
     } catch (const DbError &e) {
-        m_dm.dialogs().error(ScreenParts::errorText(e.message()));
+        reportDbError(m_dm.dialogs(), e);
     }
 }

@@ -3,6 +3,7 @@
 #include "data/TDM_frm.h"
 #include "widgets/DocumentKeys.h"
 #include "widgets/LineGridView.h"
+#include "widgets/AmountEdit.h"
 
 #include <QAction>
 #include <QApplication>
@@ -16,7 +17,6 @@
 #include <QLineEdit>
 #include <QPointer>
 #include <QPushButton>
-#include <QRegularExpressionValidator>
 #include <QScrollBar>
 #include <QStyledItemDelegate>
 #include <QTableView>
@@ -43,19 +43,20 @@ class StockInLineDelegate : public QStyledItemDelegate
 {
 public:
     StockInLineDelegate(QObject *shortcutGuard, QObject *parent)
-        : QStyledItemDelegate(parent), m_shortcutGuard(shortcutGuard) {}
+        : QStyledItemDelegate(parent)
+        , m_shortcutGuard(shortcutGuard)
+    {}
 
     QWidget *openEditor() const { return m_open; }
 
     QWidget *createEditor(QWidget *parent, const QStyleOptionViewItem &, const QModelIndex &index) const override
     {
-        auto *edit = new QLineEdit(parent);
+        auto *edit =
+            new AmountEdit(index.column() == StockInDocument::QuantityColumn ? Money::TypedRule::quantity(0, true)
+                                                                             : Money::TypedRule::amount(),
+                           parent);
         edit->installEventFilter(m_shortcutGuard);
         edit->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
-        const QString pattern = index.column() == StockInDocument::QuantityColumn
-            ? QStringLiteral("[-+]?\\d{0,9}")
-            : QStringLiteral("\\d{0,12}(\\.\\d{0,4})?");
-        edit->setValidator(new QRegularExpressionValidator(QRegularExpression(pattern), edit));
         m_open = edit;
         return edit;
     }
@@ -72,9 +73,7 @@ private:
     mutable QPointer<QWidget> m_open;
 };
 
-Tjinhuo_frm::Tjinhuo_frm(TDM_frm &dm, Dialogs &dialogs, QWidget *parent)
-    : QDialog(parent)
-    , m_doc(dm, dialogs)
+Tjinhuo_frm::Tjinhuo_frm(TDM_frm &dm, Dialogs &dialogs, QWidget *parent) : QDialog(parent), m_doc(dm, dialogs)
 {
     setWindowTitle(tr("产品进货："));
     setWindowFlag(Qt::WindowContextHelpButtonHint, false);
@@ -278,7 +277,7 @@ void Tjinhuo_frm::syncFooterWidths()
 void Tjinhuo_frm::updateFooter()
 {
     m_footer->item(0, StockInDocument::QuantityColumn)->setText(QString::number(m_doc.totalQuantity()));
-    m_footer->item(0, StockInDocument::SubtotalColumn)->setText(m_doc.totalAmount().toDisplay());
+    m_footer->item(0, StockInDocument::SubtotalColumn)->setText(m_doc.totalAmountText());
     const bool hasLines = m_doc.lineCount() > 0;
     m_deleteAction->setEnabled(hasLines);
     m_deleteButton->setEnabled(hasLines);
@@ -313,9 +312,14 @@ void Tjinhuo_frm::currentLineLeft(int line)
 
 void Tjinhuo_frm::focusQuantity(int line)
 {
+    focusCell(line, StockInDocument::QuantityColumn);
+}
+
+void Tjinhuo_frm::focusCell(int line, int column)
+{
     if (line < 0 || line >= m_doc.lineCount())
         return;
-    const QModelIndex cell = m_doc.index(line, StockInDocument::QuantityColumn);
+    const QModelIndex cell = m_doc.index(line, column);
     m_grid->setFocus();
     m_grid->setCurrentIndex(cell);
     m_grid->scrollTo(cell);
@@ -373,6 +377,7 @@ void Tjinhuo_frm::save()
         accept();
         return;
     }
+    // A refused cell or a zero quantity: the screen stays, in edit on it.
     if (m_doc.failedLine() >= 0)
-        focusQuantity(m_doc.failedLine());
+        focusCell(m_doc.failedLine(), m_doc.failedColumn());
 }

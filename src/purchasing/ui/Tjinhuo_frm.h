@@ -52,6 +52,7 @@ private:
     void closeEditorUnsaved();
     bool postCurrentLine();
     void focusQuantity(int line);
+    void focusCell(int line, int column);
     void currentLineLeft(int line);
     void updateFooter();
     void syncFooterWidths();

@@ -19,10 +19,7 @@
 #include <QTabWidget>
 #include <QVBoxLayout>
 
-Tjinhuo_shiji_frm::Tjinhuo_shiji_frm(TDM_frm &dm, QWidget *parent)
-    : QDialog(parent)
-    , m_dm(dm)
-    , m_actual(dm)
+Tjinhuo_shiji_frm::Tjinhuo_shiji_frm(TDM_frm &dm, QWidget *parent) : QDialog(parent), m_dm(dm), m_actual(dm)
 {
     setWindowTitle(tr("实际进货"));
     setWindowFlag(Qt::WindowMaximizeButtonHint, true);
@@ -70,7 +67,7 @@ Tjinhuo_shiji_frm::Tjinhuo_shiji_frm(TDM_frm &dm, QWidget *parent)
         m_tree->OpenTree(m_categories.get(), QStringLiteral("CataID"), tr("所有"), true, QStringLiteral("CataName"),
                          QStringLiteral("ParentID"));
     } catch (const DbError &e) {
-        dm.dialogs().error(ScreenParts::errorText(e.message()));
+        reportDbError(dm.dialogs(), e);
     }
     resize(1100, 620);
     reload();
@@ -99,7 +96,7 @@ void Tjinhuo_shiji_frm::reload()
         m_grid->setSourceModel(std::move(rows));
         m_grid->setFooterValues(footer);
     } catch (const DbError &e) {
-        m_dm.dialogs().error(ScreenParts::errorText(e.message()));
+        reportDbError(m_dm.dialogs(), e);
     }
 }
 
@@ -110,9 +107,9 @@ void Tjinhuo_shiji_frm::showTop()
         m_grid->computeFooters();
         m_showingTop = true;
         m_chart->setBars(TopRanking::bars(*m_grid->sourceModel(), QStringLiteral("产品名称"),
-                                               QStringLiteral("实际进货数量"), QStringLiteral("编号")));
+                                          QStringLiteral("实际进货数量"), QStringLiteral("编号")));
     } catch (const DbError &e) {
-        m_dm.dialogs().error(ScreenParts::errorText(e.message()));
+        reportDbError(m_dm.dialogs(), e);
     }
 }
 

@@ -120,10 +120,10 @@ Tkucun_frm::Tkucun_frm(TDM_frm &dm, const QStringList &hiddenButtons, QWidget *p
 
     try {
         m_categories = TzorDBTreeMan::openRows(dm, QStringLiteral("select * from sptype Order by ParentID"));
-        m_tree->OpenTree(m_categories.get(), QStringLiteral("CataID"), tr("全部产品"), true,
-                         QStringLiteral("CataName"), QStringLiteral("ParentID"));
+        m_tree->OpenTree(m_categories.get(), QStringLiteral("CataID"), tr("全部产品"), true, QStringLiteral("CataName"),
+                         QStringLiteral("ParentID"));
     } catch (const DbError &e) {
-        dm.dialogs().error(ScreenParts::errorText(e.message()));
+        reportDbError(dm.dialogs(), e);
     }
     resize(1100, 640);
     refresh();
@@ -144,7 +144,7 @@ void Tkucun_frm::refresh()
             m_grid->setKeyword(m_keyword);
         updateFooter();
     } catch (const DbError &e) {
-        m_dm.dialogs().error(ScreenParts::errorText(e.message()));
+        reportDbError(m_dm.dialogs(), e);
     }
 }
 

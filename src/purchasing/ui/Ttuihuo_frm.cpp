@@ -2,6 +2,7 @@
 
 #include "data/TDM_frm.h"
 #include "widgets/DocumentKeys.h"
+#include "widgets/AmountEdit.h"
 
 #include <QDateEdit>
 #include <QEvent>
@@ -12,7 +13,6 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
-#include <QRegularExpressionValidator>
 #include <QStatusBar>
 #include <QTimer>
 #include <QVBoxLayout>
@@ -28,12 +28,12 @@ QPushButton *plainButton(const QString &text, QWidget *parent)
     return b;
 }
 
-QLineEdit *amountEdit(QWidget *parent)
+// Quantity and price take digits and a decimal point, no sign.
+QLineEdit *amountEdit(const Money::TypedRule &rule, QWidget *parent)
 {
-    auto *e = new QLineEdit(QStringLiteral("0"), parent);
+    auto *e = new AmountEdit(rule, parent);
+    e->setText(QStringLiteral("0"));
     e->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
-    // Digits and a decimal point only.
-    e->setValidator(new QRegularExpressionValidator(QRegularExpression(QStringLiteral("\\d{0,12}\\.?\\d{0,4}")), e));
     return e;
 }
 
@@ -47,9 +47,7 @@ QLabel *valueLabel(QWidget *parent)
 
 }
 
-Ttuihuo_frm::Ttuihuo_frm(TDM_frm &dm, Dialogs &dialogs, QWidget *parent)
-    : QDialog(parent)
-    , m_return(dm, dialogs)
+Ttuihuo_frm::Ttuihuo_frm(TDM_frm &dm, Dialogs &dialogs, QWidget *parent) : QDialog(parent), m_return(dm, dialogs)
 {
     setWindowTitle(tr("产品退货："));
     setWindowFlag(Qt::WindowContextHelpButtonHint, false);
@@ -78,7 +76,7 @@ Ttuihuo_frm::Ttuihuo_frm(TDM_frm &dm, Dialogs &dialogs, QWidget *parent)
     m_description->setWordWrap(true);
     m_description->setAlignment(Qt::AlignLeft | Qt::AlignTop);
     m_choose = plainButton(tr("选择产品"), this);
-    m_stock = amountEdit(this);
+    m_stock = amountEdit(Money::TypedRule::quantity(4, true), this);
     m_stock->setReadOnly(true);
     m_stock->setFocusPolicy(Qt::NoFocus);
 
@@ -101,11 +99,11 @@ Ttuihuo_frm::Ttuihuo_frm(TDM_frm &dm, Dialogs &dialogs, QWidget *parent)
     goods->addWidget(new QLabel(tr("现有库存："), this), 5, 0);
     goods->addWidget(m_stock, 5, 1);
 
-    m_quantity = amountEdit(this);
+    m_quantity = amountEdit(Money::TypedRule::quantity(4), this);
     m_date = new QDateEdit(dm.today(), this);
     m_date->setDisplayFormat(QStringLiteral("yyyy'年'M'月'd'日'"));
     m_date->setCalendarPopup(true);
-    m_price = amountEdit(this);
+    m_price = amountEdit(Money::TypedRule::amount(), this);
     auto *thisTime = new QGroupBox(tr("本次进货："), this);
     auto *entry = new QGridLayout(thisTime);
     entry->addWidget(new QLabel(tr("数量："), thisTime), 0, 0);

@@ -6,6 +6,7 @@
 #include "masterdata/ExtraPriceModel.h"
 #include "masterdata/ui/Tlishijiage_frm.h"
 #include "sales/SalesDocument.h"
+#include "widgets/AmountEdit.h"
 #include "widgets/ScreenParts.h"
 
 #include <QEvent>
@@ -16,7 +17,6 @@
 #include <QLineEdit>
 #include <QMenu>
 #include <QPushButton>
-#include <QRegularExpressionValidator>
 #include <QSqlQuery>
 #include <QTabWidget>
 #include <QToolButton>
@@ -26,9 +26,9 @@ namespace {
 
 QLineEdit *numberEdit(const QString &text, QWidget *parent)
 {
-    auto *e = new QLineEdit(text, parent);
+    auto *e = new AmountEdit(parent);
+    e->setText(text);
     e->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
-    e->setValidator(new QRegularExpressionValidator(QRegularExpression(QStringLiteral("\\d{0,12}\\.?\\d{0,4}")), e));
     return e;
 }
 

@@ -9,6 +9,7 @@
 #include "sales/ui/SalesDocumentView.h"
 #include "sales/ui/SettlementScreens.h"
 #include "util/Dialogs.h"
+#include "widgets/AmountEdit.h"
 #include "widgets/DataGrid.h"
 #include "widgets/DocumentKeys.h"
 #include "widgets/ScreenParts.h"
@@ -24,7 +25,6 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
-#include <QRegularExpressionValidator>
 #include <QSqlQueryModel>
 #include <QStatusBar>
 #include <QTabWidget>
@@ -136,9 +136,9 @@ SalesDocumentScreen::SalesDocumentScreen(TDM_frm &dm, QWidget *parent)
     m_tabs = new QTabWidget(this);
     m_tabs->addTab(m_grid, tr("维修配件销售"));
     auto *repairPage = new QWidget(m_tabs);
-    m_fee = new QLineEdit(QStringLiteral("0"), repairPage);
+    m_fee = new AmountEdit(repairPage);
+    m_fee->setText(QStringLiteral("0"));
     m_fee->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
-    m_fee->setValidator(new QRegularExpressionValidator(QRegularExpression(QStringLiteral("\\d{0,12}\\.?\\d{0,4}")), m_fee));
     m_item = new RefillingComboBox(
         [&dm] {
             try {

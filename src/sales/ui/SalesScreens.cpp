@@ -1,14 +1,17 @@
 #include "sales/ui/SalesScreens.h"
 
-#include "app/ScreenRegistry.h"
+#include "commands/ScreenRegistry.h"
 #include "sales/ui/SalesDocumentScreen.h"
+#include "widgets/ScreenParts.h"
 
-void registerSalesScreens(ScreenRegistry &registry, TDM_frm &dm, QWidget *parent, ScreenExec exec)
+void registerSalesScreens(ScreenRegistry &registry, const ScreenContext &context)
 {
-    // The mode ("销售" or "维修") is set by the command before the opener runs.
-    registry.add(QStringList{CommandTable::salesDocumentAction(), CommandTable::repairDocumentAction()},
-                 [&dm, parent, exec](const Command &c) {
+    TDM_frm &dm = context.dm;
+    QWidget *parent = context.parent;
+    // The command sets the mode ("销售" or "维修") before the opener runs.
+    registry.add(QStringList{QString::fromLatin1(Actions::salesDocument), QString::fromLatin1(Actions::repairDocument)},
+                 [&dm, parent](const Command &c) {
                      SalesDocumentScreen screen(dm, parent);
-                     exec(screen, c);
+                     execScreen(screen, c);
                  });
 }

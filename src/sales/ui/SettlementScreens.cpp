@@ -2,6 +2,7 @@
 
 #include "data/TDM_frm.h"
 #include "widgets/DocumentKeys.h"
+#include "widgets/AmountEdit.h"
 #include "widgets/ScreenParts.h"
 
 #include <QButtonGroup>
@@ -14,16 +15,15 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
-#include <QRegularExpressionValidator>
 #include <QVBoxLayout>
 
 namespace {
 
 QLineEdit *amountEdit(const QString &text, QWidget *parent)
 {
-    auto *e = new QLineEdit(text, parent);
+    auto *e = new AmountEdit(parent);
+    e->setText(text);
     e->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
-    e->setValidator(new QRegularExpressionValidator(QRegularExpression(QStringLiteral("\\d{0,12}\\.?\\d{0,4}")), e));
     return e;
 }
 

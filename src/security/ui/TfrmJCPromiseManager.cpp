@@ -19,9 +19,12 @@ namespace {
 Qt::CheckState toQt(PermissionEditor::Check c)
 {
     switch (c) {
-    case PermissionEditor::Check::Ticked: return Qt::Checked;
-    case PermissionEditor::Check::Mixed: return Qt::PartiallyChecked;
-    case PermissionEditor::Check::Clear: break;
+    case PermissionEditor::Check::Ticked:
+        return Qt::Checked;
+    case PermissionEditor::Check::Mixed:
+        return Qt::PartiallyChecked;
+    case PermissionEditor::Check::Clear:
+        break;
     }
     return Qt::Unchecked;
 }

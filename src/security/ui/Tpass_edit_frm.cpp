@@ -8,9 +8,7 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
-Tpass_edit_frm::Tpass_edit_frm(TDM_frm &dm, QWidget *parent)
-    : QDialog(parent)
-    , m_logic(dm)
+Tpass_edit_frm::Tpass_edit_frm(TDM_frm &dm, QWidget *parent) : QDialog(parent), m_logic(dm)
 {
     setWindowTitle(tr("修改密码"));
     const StaffPasswords::OwnAccount account = m_logic.ownAccount();

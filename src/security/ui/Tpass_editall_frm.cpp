@@ -14,10 +14,7 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
-Tpass_editall_frm::Tpass_editall_frm(TDM_frm &dm, QWidget *parent)
-    : QDialog(parent)
-    , m_dm(dm)
-    , m_logic(dm)
+Tpass_editall_frm::Tpass_editall_frm(TDM_frm &dm, QWidget *parent) : QDialog(parent), m_dm(dm), m_logic(dm)
 {
     setWindowTitle(tr("修改职员密码"));
     auto *layout = new QHBoxLayout(this);

@@ -21,9 +21,7 @@ namespace {
 class LoginPicture : public QWidget
 {
 public:
-    LoginPicture(const QImage &image, QWidget *parent)
-        : QWidget(parent)
-        , m_image(image)
+    LoginPicture(const QImage &image, QWidget *parent) : QWidget(parent), m_image(image)
     {
         setFixedHeight(120);
         setMinimumWidth(360);

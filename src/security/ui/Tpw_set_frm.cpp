@@ -15,10 +15,7 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
-Tpw_set_frm::Tpw_set_frm(TDM_frm &dm, QWidget *parent)
-    : QDialog(parent)
-    , m_dm(dm)
-    , m_logic(dm)
+Tpw_set_frm::Tpw_set_frm(TDM_frm &dm, QWidget *parent) : QDialog(parent), m_dm(dm), m_logic(dm)
 {
     setWindowTitle(tr("分配职员密码"));
     auto *layout = new QHBoxLayout(this);

@@ -1,4 +1,4 @@
-#include "app/ScreenRegistry.h"
+#include "commands/ScreenRegistry.h"
 
 void ScreenRegistry::add(const QString &action, Opener opener)
 {

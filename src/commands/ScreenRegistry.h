@@ -1,10 +1,14 @@
 #pragma once
 
-#include "app/CommandTable.h"
+#include "commands/CommandTable.h"
 
 #include <QHash>
 #include <QString>
 #include <functional>
+
+class Dialogs;
+class QWidget;
+class TDM_frm;
 
 // Which screen each command opens. Screens live in the ui layer and register
 // an opener under the command's action name; the opener creates the screen,
@@ -23,4 +27,13 @@ public:
 
 private:
     QHash<QString, Opener> m_openers;
+};
+
+// What a screen opener may use. Each subsystem's ui/ folder registers its own
+// screens with a register…Screens(ScreenRegistry &, const ScreenContext &).
+struct ScreenContext
+{
+    TDM_frm &dm;
+    Dialogs &dialogs;
+    QWidget *parent;   // the main window
 };

@@ -1,4 +1,4 @@
-#include "app/CommandTable.h"
+#include "commands/CommandTable.h"
 #include "security/PermissionCatalogue.h"
 
 #include <QSet>
@@ -60,7 +60,8 @@ private Q_SLOTS:
                     missing << c.permission;
             }
         }
-        QCOMPARE(missing, (QStringList{QStringLiteral("保质期"), QStringLiteral("实际库存"), QStringLiteral("实际销售统计")}));
+        QCOMPARE(missing,
+                 (QStringList{QStringLiteral("保质期"), QStringLiteral("实际库存"), QStringLiteral("实际销售统计")}));
     }
 
     void lookup_data()
