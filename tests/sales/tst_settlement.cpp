@@ -343,7 +343,6 @@ void tst_Settlement::repair_feeAndParts()
 void tst_Settlement::vouchersAreConsecutive()
 {
     SalesShop shop;
-    QStringList vouchers;
     for (int i = 0; i < 2; ++i) {
         auto doc = documentWorth(shop, QStringLiteral("10"));
         QVERIFY(doc);
