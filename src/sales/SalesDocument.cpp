@@ -146,6 +146,11 @@ bool SalesDocument::addLine(const QString &goodsCode, const QString &priceText, 
         return false;
     }
     const double q = quantity->toDouble();
+    const std::optional<Money> lineAmount = Money::checkedMultiply(*price, q);
+    if (!lineAmount) {
+        m_dialogs.warning(Money::tooLargeText(Money::TypedRule::amount()));
+        return false;
+    }
     try {
         Transaction tx(m_dm);
         if (m_dm.scalar(QStringLiteral("select 1 from xf where luishuihao=:lsh and chanpinbianhao=:cpbh"),
@@ -171,7 +176,7 @@ bool SalesDocument::addLine(const QString &goodsCode, const QString &priceText, 
                          {QStringLiteral("bh"), goodsCode},
                          {QStringLiteral("dj"), price->toDouble()},
                          {QStringLiteral("sl"), q},
-                         {QStringLiteral("xjje"), ((*price) * q).toDouble()},
+                         {QStringLiteral("xjje"), lineAmount->toDouble()},
                          {QStringLiteral("AvgPrice"), average.toDouble()}});
         tx.commit();
         return true;

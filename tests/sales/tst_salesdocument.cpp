@@ -73,6 +73,8 @@ void tst_SalesDocument::addLine_data()
     QTest::newRow("five decimals") << "1.23456" << "1" << "单价“1.23456”不是有效的数值，请重新输入。" << 0.0;
     QTest::newRow("beyond the bound") << "1234567890123" << "1" << "单价“1234567890123”不是有效的数值，请重新输入。"
                                       << 0.0;
+    QTest::newRow("line amount out of range") << "99999999" << "99999999" << Money::tooLargeText(Money::TypedRule::amount())
+                                              << 0.0;
     QTest::newRow("infinity") << "inf" << "1" << "单价“inf”不是有效的数值，请重新输入。" << 0.0;
 }
 
