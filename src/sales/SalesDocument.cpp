@@ -69,12 +69,7 @@ QVariantMap lsh(const QString &number)
 
 }
 
-SalesDocument::SalesDocument(TDM_frm &dm, Dialogs &dialogs, Mode mode)
-    : m_dm(dm)
-    , m_dialogs(dialogs)
-    , m_mode(mode)
-{
-}
+SalesDocument::SalesDocument(TDM_frm &dm, Dialogs &dialogs, Mode mode) : m_dm(dm), m_dialogs(dialogs), m_mode(mode) {}
 
 SalesDocument::~SalesDocument()
 {
@@ -240,7 +235,8 @@ bool SalesDocument::cancel()
         return true;
     try {
         const bool lines = lineCount() > 0;
-        if (lines && !m_dialogs.question(QStringLiteral("真的要取消这条张消费单据吗？"), QStringLiteral("询问：要删除吗？")))
+        if (lines
+            && !m_dialogs.question(QStringLiteral("真的要取消这条张消费单据吗？"), QStringLiteral("询问：要删除吗？")))
             return false;
         giveBack();
         if (lines)
@@ -254,23 +250,26 @@ bool SalesDocument::cancel()
 
 int SalesDocument::lineCount() const
 {
-    return m_dm.scalar(QStringLiteral("select count(*) from xf where luishuihao=:lsh and chanpinbianhao is not null"
-                                      " and xiaoshoushuliang <> 0"),
-                       lsh(m_number))
+    return m_dm
+        .scalar(QStringLiteral("select count(*) from xf where luishuihao=:lsh and chanpinbianhao is not null"
+                               " and xiaoshoushuliang <> 0"),
+                lsh(m_number))
         .toInt();
 }
 
 Money SalesDocument::goodsTotal() const
 {
     return Money::fromVariant(m_dm.scalar(
-        QStringLiteral("select round(total(xiaojijine),4) from xf where luishuihao=:lsh and chanpinbianhao is not null"),
+        QStringLiteral(
+            "select round(total(xiaojijine),4) from xf where luishuihao=:lsh and chanpinbianhao is not null"),
         lsh(m_number)));
 }
 
 bool SalesDocument::goodsInDocument(const QString &goodsCode) const
 {
-    return m_dm.scalar(QStringLiteral("select 1 from xf where luishuihao=:lsh and chanpinbianhao=:bh"),
-                       {{QStringLiteral("lsh"), m_number}, {QStringLiteral("bh"), goodsCode}})
+    return m_dm
+        .scalar(QStringLiteral("select 1 from xf where luishuihao=:lsh and chanpinbianhao=:bh"),
+                {{QStringLiteral("lsh"), m_number}, {QStringLiteral("bh"), goodsCode}})
         .isValid();
 }
 
@@ -358,9 +357,9 @@ bool SalesDocument::settle(const SalesHeader &header, SettlementKind kind, Settl
         return false;
     if (kind == SettlementKind::Credit)
         method = SettlementMethod::Direct;
-    const QString typed = (kind == SettlementKind::Full         ? amounts.full
-                           : kind == SettlementKind::Discounted ? amounts.discounted
-                                                                : amounts.paidNow)
+    const QString typed = (kind == SettlementKind::Full             ? amounts.full
+                               : kind == SettlementKind::Discounted ? amounts.discounted
+                                                                    : amounts.paidNow)
                               .trimmed();
     const std::optional<Money> amount = parseTyped(typed);
     if (!amount) {
@@ -429,8 +428,8 @@ bool SalesDocument::settle(const SalesHeader &header, SettlementKind kind, Settl
                              {QStringLiteral("u"), customer}});
         }
 
-        const QString voucher =
-            m_dm.NextDocumentNumber(QStringLiteral("pingzhenghao"), QStringLiteral("khjiaofei_m"), QStringLiteral("PZ"));
+        const QString voucher = m_dm.NextDocumentNumber(QStringLiteral("pingzhenghao"), QStringLiteral("khjiaofei_m"),
+                                                        QStringLiteral("PZ"));
         m_dm.ExecuteSQL(QStringLiteral("insert into khjiaofei_m (kehubianhao,riqi,shijijine,zhaiyao,jingbanrenbianhao,"
                                        "pingzhenghao) values (:kehubianhao,:riqi,:shijijine,:zhaiyao,"
                                        ":jingbanrenbianhao,:pingzhenghao)"),
@@ -462,10 +461,11 @@ bool SalesDocument::settle(const SalesHeader &header, SettlementKind kind, Settl
 
         if (debt > Money()) {
             if (hasAccount)
-                m_dm.ExecuteSQL(QStringLiteral("update zhuangwu set quankuanjine=:q,leibie=:leibie where unitbianhao=:u"),
-                                {{QStringLiteral("q"), (oldDebt + debt).toDouble()},
-                                 {QStringLiteral("leibie"), kCustomer},
-                                 {QStringLiteral("u"), customer}});
+                m_dm.ExecuteSQL(
+                    QStringLiteral("update zhuangwu set quankuanjine=:q,leibie=:leibie where unitbianhao=:u"),
+                    {{QStringLiteral("q"), (oldDebt + debt).toDouble()},
+                     {QStringLiteral("leibie"), kCustomer},
+                     {QStringLiteral("u"), customer}});
             else
                 m_dm.ExecuteSQL(QStringLiteral("insert into zhuangwu (unitbianhao,jieyujine,quankuanjine,leibie)"
                                                " values (:u,0,:q,:leibie)"),
@@ -495,16 +495,14 @@ int SalesDocument::recoverAbandoned(TDM_frm &dm)
         " and luishuihao glob 'SF[0-9][0-9][0-9][0-9][0-9][0-9]*' and substr(luishuihao,3,6) <= :cutoff)");
     try {
         Transaction tx(dm);
-        const int documents = dm.scalar(QStringLiteral("select count(distinct luishuihao) from xf where ") + abandoned,
-                                        cutoff)
-                                  .toInt();
+        const int documents =
+            dm.scalar(QStringLiteral("select count(distinct luishuihao) from xf where ") + abandoned, cutoff).toInt();
         if (documents == 0)
             return 0;
         dm.ExecuteSQL(QStringLiteral("update spinfo set kucun = coalesce(kucun,0) + (select total(x.xiaoshoushuliang)"
                                      " from xf x where x.chanpinbianhao=spinfo.bianhao and x.")
-                          + abandoned
-                          + QStringLiteral(") where bianhao in (select chanpinbianhao from xf where ") + abandoned
-                          + QLatin1Char(')'),
+                          + abandoned + QStringLiteral(") where bianhao in (select chanpinbianhao from xf where ")
+                          + abandoned + QLatin1Char(')'),
                       cutoff);
         const int rows = dm.ExecuteSQL(QStringLiteral("delete from xf where ") + abandoned, cutoff);
         tx.commit();

@@ -18,12 +18,14 @@ struct SalesShop : TestShop
         addGoods(QStringLiteral("CP1"), QStringLiteral("钢笔"), 10, 3);
         addGoods(QStringLiteral("CP2"), QStringLiteral("笔记本"), 5, 1.5);
         addGoods(QStringLiteral("CP3"), QStringLiteral("橡皮"), 0, 0.2);
-        exec(QStringLiteral("insert into khinfo ([编号],[客户名称]) values (:b, '李明')"), {{QStringLiteral("b"), customer()}});
+        exec(QStringLiteral("insert into khinfo ([编号],[客户名称]) values (:b, '李明')"),
+             {{QStringLiteral("b"), customer()}});
     }
 
     double stock(const QString &code) const
     {
-        return value(QStringLiteral("select kucun from spinfo where bianhao=:b"), {{QStringLiteral("b"), code}}).toDouble();
+        return value(QStringLiteral("select kucun from spinfo where bianhao=:b"), {{QStringLiteral("b"), code}})
+            .toDouble();
     }
     int rowsOf(const QString &number) const
     {
@@ -31,8 +33,9 @@ struct SalesShop : TestShop
     }
     void setAccount(double balance, double debt) const
     {
-        exec(QStringLiteral("insert into zhuangwu (unitbianhao,jieyujine,quankuanjine,leibie) values (:u,:b,:d,'客户')"),
-             {{QStringLiteral("u"), customer()}, {QStringLiteral("b"), balance}, {QStringLiteral("d"), debt}});
+        exec(
+            QStringLiteral("insert into zhuangwu (unitbianhao,jieyujine,quankuanjine,leibie) values (:u,:b,:d,'客户')"),
+            {{QStringLiteral("u"), customer()}, {QStringLiteral("b"), balance}, {QStringLiteral("d"), debt}});
     }
     // "" when the customer has no account row, else "balance/debt".
     QString account() const
@@ -41,7 +44,8 @@ struct SalesShop : TestShop
                                     {{QStringLiteral("u"), customer()}});
         if (!q.next())
             return QString();
-        return Money::fromVariant(q.value(0)).toString(2) + QLatin1Char('/') + Money::fromVariant(q.value(1)).toString(2);
+        return Money::fromVariant(q.value(0)).toString(2) + QLatin1Char('/')
+            + Money::fromVariant(q.value(1)).toString(2);
     }
     static SalesHeader header()
     {

@@ -30,7 +30,8 @@ void tst_SalesDocument::open_reservesNumberWithPlaceholder()
     SalesDocument first(*shop.dm, shop.dialogs, SalesDocument::Mode::Sales);
     QVERIFY(first.open());
     QCOMPARE(first.number(), QStringLiteral("SF261213000001"));
-    QCOMPARE(shop.count(QStringLiteral("xf"), QStringLiteral("luishuihao='SF261213000001' and chanpinbianhao is null")), 1);
+    QCOMPARE(shop.count(QStringLiteral("xf"), QStringLiteral("luishuihao='SF261213000001' and chanpinbianhao is null")),
+             1);
 
     {
         SalesDocument second(*shop.dm, shop.dialogs, SalesDocument::Mode::Sales);
@@ -60,22 +61,47 @@ void tst_SalesDocument::addLine_data()
     QTest::addColumn<QString>("message");   // empty: accepted
     QTest::addColumn<double>("amount");
 
-    QTest::newRow("plain") << "12.5" << "2" << "" << 25.0;
-    QTest::newRow("fraction stored as is") << "3.33" << "0.5" << "" << 1.665;
-    QTest::newRow("price zero") << "0" << "1" << "" << 0.0;
-    QTest::newRow("quantity zero") << "3" << "0" << "数量必须大于0，请重新输入。" << 0.0;
-    QTest::newRow("quantity 0.0") << "3" << "0.0" << "数量必须大于0，请重新输入。" << 0.0;
-    QTest::newRow("negative quantity") << "3" << "-1" << "数量“-1”不是有效的数值，请重新输入。" << 0.0;
-    QTest::newRow("empty quantity") << "3" << "" << "数量“”不是有效的数值，请重新输入。" << 0.0;
-    QTest::newRow("letters") << "abc" << "1" << "单价“abc”不是有效的数值，请重新输入。" << 0.0;
-    QTest::newRow("comma is no separator") << "1,5" << "1" << "单价“1,5”不是有效的数值，请重新输入。" << 0.0;
-    QTest::newRow("exponent") << "3" << "1e3" << "数量“1e3”不是有效的数值，请重新输入。" << 0.0;
-    QTest::newRow("five decimals") << "1.23456" << "1" << "单价“1.23456”不是有效的数值，请重新输入。" << 0.0;
-    QTest::newRow("beyond the bound") << "1234567890123" << "1" << "单价“1234567890123”不是有效的数值，请重新输入。"
-                                      << 0.0;
-    QTest::newRow("line amount out of range") << "99999999" << "99999999" << Money::tooLargeText(Money::TypedRule::amount())
-                                              << 0.0;
-    QTest::newRow("infinity") << "inf" << "1" << "单价“inf”不是有效的数值，请重新输入。" << 0.0;
+    QTest::newRow("plain") << "12.5"
+                           << "2"
+                           << "" << 25.0;
+    QTest::newRow("fraction stored as is") << "3.33"
+                                           << "0.5"
+                                           << "" << 1.665;
+    QTest::newRow("price zero") << "0"
+                                << "1"
+                                << "" << 0.0;
+    QTest::newRow("quantity zero") << "3"
+                                   << "0"
+                                   << "数量必须大于0，请重新输入。" << 0.0;
+    QTest::newRow("quantity 0.0") << "3"
+                                  << "0.0"
+                                  << "数量必须大于0，请重新输入。" << 0.0;
+    QTest::newRow("negative quantity") << "3"
+                                       << "-1"
+                                       << "数量“-1”不是有效的数值，请重新输入。" << 0.0;
+    QTest::newRow("empty quantity") << "3"
+                                    << ""
+                                    << "数量“”不是有效的数值，请重新输入。" << 0.0;
+    QTest::newRow("letters") << "abc"
+                             << "1"
+                             << "单价“abc”不是有效的数值，请重新输入。" << 0.0;
+    QTest::newRow("comma is no separator") << "1,5"
+                                           << "1"
+                                           << "单价“1,5”不是有效的数值，请重新输入。" << 0.0;
+    QTest::newRow("exponent") << "3"
+                              << "1e3"
+                              << "数量“1e3”不是有效的数值，请重新输入。" << 0.0;
+    QTest::newRow("five decimals") << "1.23456"
+                                   << "1"
+                                   << "单价“1.23456”不是有效的数值，请重新输入。" << 0.0;
+    QTest::newRow("beyond the bound") << "1234567890123"
+                                      << "1"
+                                      << "单价“1234567890123”不是有效的数值，请重新输入。" << 0.0;
+    QTest::newRow("line amount out of range") << "99999999"
+                                              << "99999999" << Money::tooLargeText(Money::TypedRule::amount()) << 0.0;
+    QTest::newRow("infinity") << "inf"
+                              << "1"
+                              << "单价“inf”不是有效的数值，请重新输入。" << 0.0;
 }
 
 void tst_SalesDocument::addLine()
@@ -98,8 +124,9 @@ void tst_SalesDocument::addLine()
     }
     QVERIFY(shop.dialogs.shown.isEmpty());
     QCOMPARE(shop.stock(QStringLiteral("CP1")), 10.0 - quantity.toDouble());
-    QSqlQuery q = shop.dm->OpenQuery(QStringLiteral("select xiaoshoudanjia, xiaoshoushuliang, xiaojijine, AvgPrice from xf"
-                                                    " where chanpinbianhao='CP1'"));
+    QSqlQuery q =
+        shop.dm->OpenQuery(QStringLiteral("select xiaoshoudanjia, xiaoshoushuliang, xiaojijine, AvgPrice from xf"
+                                          " where chanpinbianhao='CP1'"));
     QVERIFY(q.next());
     QCOMPARE(q.value(0).toDouble(), price.toDouble());
     QCOMPARE(q.value(1).toDouble(), quantity.toDouble());
@@ -210,8 +237,9 @@ void tst_SalesDocument::cancel_restoresEveryStoredRow()
 
     shop.dialogs.answers.enqueue(true);
     QVERIFY(doc.cancel());
-    QCOMPARE(shop.dialogs.shown, (QStringList{QStringLiteral("question|询问：要删除吗？|真的要取消这条张消费单据吗？"),
-                                              QStringLiteral("information||删除成功！")}));
+    QCOMPARE(shop.dialogs.shown,
+             (QStringList{QStringLiteral("question|询问：要删除吗？|真的要取消这条张消费单据吗？"),
+                          QStringLiteral("information||删除成功！")}));
     QCOMPARE(shop.stock(QStringLiteral("CP1")), 10.0);
     QCOMPARE(shop.stock(QStringLiteral("CP2")), 12.0);
     QCOMPARE(shop.stock(QStringLiteral("CP3")), 0.0);
@@ -250,9 +278,12 @@ void tst_SalesDocument::recoverAbandoned()
 {
     SalesShop shop;
     auto line = [&](const QString &number, const QString &goods, double q, const QVariant &date) {
-        shop.exec(QStringLiteral("insert into xf (luishuihao,chanpinbianhao,xiaoshoushuliang,riqi) values (:n,:g,:q,:d)"),
-                  {{QStringLiteral("n"), number}, {QStringLiteral("g"), goods}, {QStringLiteral("q"), q},
-                   {QStringLiteral("d"), date}});
+        shop.exec(
+            QStringLiteral("insert into xf (luishuihao,chanpinbianhao,xiaoshoushuliang,riqi) values (:n,:g,:q,:d)"),
+            {{QStringLiteral("n"), number},
+             {QStringLiteral("g"), goods},
+             {QStringLiteral("q"), q},
+             {QStringLiteral("d"), date}});
         if (!goods.isEmpty())
             shop.exec(QStringLiteral("update spinfo set kucun = kucun - :q where bianhao=:g"),
                       {{QStringLiteral("q"), q}, {QStringLiteral("g"), goods}});

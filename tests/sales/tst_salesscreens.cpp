@@ -131,8 +131,9 @@ void tst_SalesScreens::document_deleteKeyRemovesLineOnce()
     screen.grid()->setCurrentRow(1);
     shop.dialogs.answers.enqueue(true);
     QTest::keyClick(screen.grid()->view(), Qt::Key_Delete);
-    QCOMPARE(shop.dialogs.shown, (QStringList{QStringLiteral("question|询问：要删除此条销售明细吗？|商品编号:CP2"),
-                                              QStringLiteral("information||删除成功！")}));
+    QCOMPARE(shop.dialogs.shown,
+             (QStringList{QStringLiteral("question|询问：要删除此条销售明细吗？|商品编号:CP2"),
+                          QStringLiteral("information||删除成功！")}));
     QCOMPARE(screen.grid()->rowCount(), 1);
     QCOMPARE(shop.stock(QStringLiteral("CP2")), 5.0);
     QCOMPARE(shop.stock(QStringLiteral("CP1")), 8.0);
@@ -210,10 +211,12 @@ void tst_SalesScreens::document_repairMode()
 {
     ScreenShop shop;
     shop.dm->SalesDocumentMode = QStringLiteral("维修");
-    shop.exec(QStringLiteral("insert into xf (luishuihao, weixiuxiangmu, riqi) values ('SF261201000001', '换墨囊', '2026-12-01')"));
+    shop.exec(QStringLiteral(
+        "insert into xf (luishuihao, weixiuxiangmu, riqi) values ('SF261201000001', '换墨囊', '2026-12-01')"));
     SalesDocumentScreen screen(*shop.dm);
     screen.setSettlementRunner([](SalesDocumentScreen &s, const SalesHeader &h) {
-        return s.document().settle(h, SettlementKind::Full, SettlementMethod::Direct, SettlementAmounts{h.repairFeeText});
+        return s.document().settle(h, SettlementKind::Full, SettlementMethod::Direct,
+                                   SettlementAmounts{h.repairFeeText});
     });
     QVERIFY(showActive(screen));
     QCOMPARE(screen.windowTitle(), QStringLiteral("维修记录"));
@@ -304,7 +307,8 @@ void tst_SalesScreens::settlement_methodChoiceFromBalance()
     QCOMPARE(shop.dialogs.shown, QStringList());
     QTRY_VERIFY(!screen.isVisible());
     QCOMPARE(shop.account(), QStringLiteral("20.00/0.00"));
-    QCOMPARE(shop.value(QStringLiteral("select beizhu from xf")).toString(), QStringLiteral("全款结算;;冲减结余金额备注"));
+    QCOMPARE(shop.value(QStringLiteral("select beizhu from xf")).toString(),
+             QStringLiteral("全款结算;;冲减结余金额备注"));
 }
 
 void tst_SalesScreens::priceQuantity_enterMovesOnAndAddsOnce()
@@ -372,7 +376,8 @@ void tst_SalesScreens::view_printWithoutTemplate()
     QVERIFY(!view.repairTabs()->tabBar()->isHidden());
     QVERIFY(!view.print());
     QCOMPARE(shop.dialogs.texts_shown(),
-             QStringList{QStringLiteral("没有找到报表文件 ") + QDir::toNativeSeparators(shop.home() + QStringLiteral("/rm/xf_mxn.rmf"))});
+             QStringList{QStringLiteral("没有找到报表文件 ")
+                         + QDir::toNativeSeparators(shop.home() + QStringLiteral("/rm/xf_mxn.rmf"))});
 }
 
 QTEST_MAIN(tst_SalesScreens)

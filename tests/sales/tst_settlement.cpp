@@ -36,15 +36,22 @@ QString journal(const SalesShop &shop)
 // Every row of the document as "goods|date|customer|staff|beizhu|bdss".
 QStringList documentRows(const SalesShop &shop, const QString &number)
 {
-    QSqlQuery q = shop.dm->OpenQuery(QStringLiteral("select coalesce(chanpinbianhao,'-'), riqi, kehubianhao, zhiyuanbianhao,"
-                                                    " beizhu, bdss, weixiufei, weixiuxiangmu, weixiubeizhu"
-                                                    " from xf where luishuihao=:n order by ID"),
-                                     {{QStringLiteral("n"), number}});
+    QSqlQuery q =
+        shop.dm->OpenQuery(QStringLiteral("select coalesce(chanpinbianhao,'-'), riqi, kehubianhao, zhiyuanbianhao,"
+                                          " beizhu, bdss, weixiufei, weixiuxiangmu, weixiubeizhu"
+                                          " from xf where luishuihao=:n order by ID"),
+                           {{QStringLiteral("n"), number}});
     QStringList rows;
     while (q.next())
-        rows << QStringList{q.value(0).toString(), q.value(1).toString(), q.value(2).toString(), q.value(3).toString(),
-                            q.value(4).toString(), Money::fromVariant(q.value(5)).toString(2),
-                            Money::fromVariant(q.value(6)).toString(2), q.value(7).toString(), q.value(8).toString()}
+        rows << QStringList{q.value(0).toString(),
+                            q.value(1).toString(),
+                            q.value(2).toString(),
+                            q.value(3).toString(),
+                            q.value(4).toString(),
+                            Money::fromVariant(q.value(5)).toString(2),
+                            Money::fromVariant(q.value(6)).toString(2),
+                            q.value(7).toString(),
+                            q.value(8).toString()}
                     .join(QLatin1Char('|'));
     return rows;
 }
@@ -93,39 +100,62 @@ void tst_Settlement::settle_data()
 
     const QString n = QStringLiteral("SF261213000001");
     const QString first = QStringLiteral("单据号") + n + QStringLiteral("第一次交费");
-    QTest::newRow("full, no account") << "" << "80" << SettlementKind::Full << SettlementMethod::Direct << amounts("80")
-                                      << "80.00" << "全款结算::备注" << first + "::全款结算方式" << "";
+    QTest::newRow("full, no account") << ""
+                                      << "80" << SettlementKind::Full << SettlementMethod::Direct << amounts("80")
+                                      << "80.00"
+                                      << "全款结算::备注" << first + "::全款结算方式"
+                                      << "";
     // The full field is editable: less than due is recorded as paid in full.
-    QTest::newRow("full, less typed") << "" << "80" << SettlementKind::Full << SettlementMethod::Direct << amounts("60")
-                                      << "60.00" << "全款结算::备注" << first + "::全款结算方式" << "";
-    QTest::newRow("discounted") << "0.00/20.00" << "80" << SettlementKind::Discounted << SettlementMethod::Direct
-                                << amounts("80", "70") << "70.00" << "优惠结算::备注" << first + "::优惠结算方式"
+    QTest::newRow("full, less typed") << ""
+                                      << "80" << SettlementKind::Full << SettlementMethod::Direct << amounts("60")
+                                      << "60.00"
+                                      << "全款结算::备注" << first + "::全款结算方式"
+                                      << "";
+    QTest::newRow("discounted") << "0.00/20.00"
+                                << "80" << SettlementKind::Discounted << SettlementMethod::Direct << amounts("80", "70")
+                                << "70.00"
+                                << "优惠结算::备注" << first + "::优惠结算方式"
                                 << "0.00/20.00";
-    QTest::newRow("credit, no account") << "" << "100" << SettlementKind::Credit << SettlementMethod::Direct
-                                        << amounts("100", "0", "30") << "30.00" << "欠款结算::备注"
-                                        << first + "::欠款结算方式" << "0.00/70.00";
-    QTest::newRow("credit onto a debt") << "0.00/50.00" << "20" << SettlementKind::Credit << SettlementMethod::Direct
-                                        << amounts("20", "0", "0") << "0.00" << "欠款结算::备注"
-                                        << first + "::欠款结算方式" << "0.00/70.00";
-    QTest::newRow("credit after netting") << "30.00/50.00" << "20" << SettlementKind::Credit << SettlementMethod::Direct
-                                          << amounts("20", "0", "5") << "5.00" << "欠款结算::备注"
-                                          << first + "::欠款结算方式" << "0.00/35.00";
-    QTest::newRow("full, cash") << "50.00/0.00" << "80" << SettlementKind::Full << SettlementMethod::Cash << amounts("80")
-                                << "80.00" << "全款结算::现金结算备注" << first + "::全款结算方式" << "50.00/0.00";
-    QTest::newRow("discounted, cash") << "50.00/0.00" << "80" << SettlementKind::Discounted << SettlementMethod::Cash
-                                      << amounts("80", " 70 ") << "70.00" << "优惠结算::现金结算  实收：70,备注"
-                                      << first + "::优惠结算方式" << "50.00/0.00";
-    QTest::newRow("full, from balance") << "100.00/0.00" << "80" << SettlementKind::Full << SettlementMethod::Balance
-                                        << amounts("80") << "80.00" << "全款结算;;冲减结余金额备注"
-                                        << first + ",全款结算方式;;冲减结余金额" << "20.00/0.00";
-    QTest::newRow("discounted, from balance") << "100.00/0.00" << "80" << SettlementKind::Discounted
-                                              << SettlementMethod::Balance << amounts("80", "70") << "70.00"
-                                              << "优惠结算;;冲减结余金额  实收：70,备注"
-                                              << first + ",优惠结算方式;;冲减结余金额" << "30.00/0.00";
+    QTest::newRow("credit, no account") << ""
+                                        << "100" << SettlementKind::Credit << SettlementMethod::Direct
+                                        << amounts("100", "0", "30") << "30.00"
+                                        << "欠款结算::备注" << first + "::欠款结算方式"
+                                        << "0.00/70.00";
+    QTest::newRow("credit onto a debt") << "0.00/50.00"
+                                        << "20" << SettlementKind::Credit << SettlementMethod::Direct
+                                        << amounts("20", "0", "0") << "0.00"
+                                        << "欠款结算::备注" << first + "::欠款结算方式"
+                                        << "0.00/70.00";
+    QTest::newRow("credit after netting")
+        << "30.00/50.00"
+        << "20" << SettlementKind::Credit << SettlementMethod::Direct << amounts("20", "0", "5") << "5.00"
+        << "欠款结算::备注" << first + "::欠款结算方式"
+        << "0.00/35.00";
+    QTest::newRow("full, cash") << "50.00/0.00"
+                                << "80" << SettlementKind::Full << SettlementMethod::Cash << amounts("80") << "80.00"
+                                << "全款结算::现金结算备注" << first + "::全款结算方式"
+                                << "50.00/0.00";
+    QTest::newRow("discounted, cash") << "50.00/0.00"
+                                      << "80" << SettlementKind::Discounted << SettlementMethod::Cash
+                                      << amounts("80", " 70 ") << "70.00"
+                                      << "优惠结算::现金结算  实收：70,备注" << first + "::优惠结算方式"
+                                      << "50.00/0.00";
+    QTest::newRow("full, from balance") << "100.00/0.00"
+                                        << "80" << SettlementKind::Full << SettlementMethod::Balance << amounts("80")
+                                        << "80.00"
+                                        << "全款结算;;冲减结余金额备注" << first + ",全款结算方式;;冲减结余金额"
+                                        << "20.00/0.00";
+    QTest::newRow("discounted, from balance")
+        << "100.00/0.00"
+        << "80" << SettlementKind::Discounted << SettlementMethod::Balance << amounts("80", "70") << "70.00"
+        << "优惠结算;;冲减结余金额  实收：70,备注" << first + ",优惠结算方式;;冲减结余金额"
+        << "30.00/0.00";
     // 0.1 + 0.2 stored as a double still covers 0.3.
-    QTest::newRow("balance exactly covers") << "0.30/0.00" << "0.3" << SettlementKind::Full << SettlementMethod::Balance
-                                            << amounts("0.3") << "0.30" << "全款结算;;冲减结余金额备注"
-                                            << first + ",全款结算方式;;冲减结余金额" << "0.00/0.00";
+    QTest::newRow("balance exactly covers")
+        << "0.30/0.00"
+        << "0.3" << SettlementKind::Full << SettlementMethod::Balance << amounts("0.3") << "0.30"
+        << "全款结算;;冲减结余金额备注" << first + ",全款结算方式;;冲减结余金额"
+        << "0.00/0.00";
 }
 
 void tst_Settlement::settle()
@@ -157,9 +187,10 @@ void tst_Settlement::settle()
     // The placeholder is gone; every goods row carries the header values.
     const QStringList row{"CP1", date, SalesShop::customer(), SalesShop::staff(), beizhu, received, "0.00", "", ""};
     QCOMPARE(documentRows(shop, n), QStringList{row.join(QLatin1Char('|'))});
-    QCOMPARE(journal(shop), QStringList({SalesShop::customer(), date, received, zhaiyao, SalesShop::staff(),
-                                         QStringLiteral("PZ261213000001")})
-                                .join(QLatin1Char('|')));
+    QCOMPARE(journal(shop),
+             QStringList(
+                 {SalesShop::customer(), date, received, zhaiyao, SalesShop::staff(), QStringLiteral("PZ261213000001")})
+                 .join(QLatin1Char('|')));
     QCOMPARE(shop.account(), accountAfter);
     QCOMPARE(shop.dm->LastAmountReceived.toString(2), received);
     QVERIFY(doc->isSettled());
@@ -189,7 +220,8 @@ void tst_Settlement::prepare_netsBeforeOfferingCredit()
 
     SalesShop shop;
     if (!before.isEmpty())
-        shop.setAccount(before.section(QLatin1Char('/'), 0, 0).toDouble(), before.section(QLatin1Char('/'), 1).toDouble());
+        shop.setAccount(before.section(QLatin1Char('/'), 0, 0).toDouble(),
+                        before.section(QLatin1Char('/'), 1).toDouble());
     auto doc = documentWorth(shop, QStringLiteral("10"));
     QVERIFY(doc);
     const std::optional<CustomerAccount> account = doc->prepareSettlement(SalesShop::customer());
@@ -213,8 +245,8 @@ void tst_Settlement::refused_data()
                                    << "结余金额不足，不能冲减！";
     QTest::newRow("short balance, discounted") << "50/0" << SettlementKind::Discounted << SettlementMethod::Balance
                                                << amounts("80", "60") << "结余金额不足，不能冲减！";
-    QTest::newRow("no account to deduct from") << "" << SettlementKind::Full << SettlementMethod::Balance
-                                               << amounts("80") << "结余金额不足，不能冲减！";
+    QTest::newRow("no account to deduct from")
+        << "" << SettlementKind::Full << SettlementMethod::Balance << amounts("80") << "结余金额不足，不能冲减！";
     QTest::newRow("paying more than due on credit") << "" << SettlementKind::Credit << SettlementMethod::Direct
                                                     << amounts("80", "0", "80.01") << "本次付款金额不能大于应收金额！";
     QTest::newRow("credit with a balance") << "50/0" << SettlementKind::Credit << SettlementMethod::Direct
@@ -256,8 +288,10 @@ void tst_Settlement::secondConfirmSettlesOnce()
     SalesShop shop;
     auto doc = documentWorth(shop, QStringLiteral("100"));
     QVERIFY(doc);
-    QVERIFY(doc->settle(SalesShop::header(), SettlementKind::Credit, SettlementMethod::Direct, amounts("100", "0", "30")));
-    QVERIFY(!doc->settle(SalesShop::header(), SettlementKind::Credit, SettlementMethod::Direct, amounts("100", "0", "30")));
+    QVERIFY(
+        doc->settle(SalesShop::header(), SettlementKind::Credit, SettlementMethod::Direct, amounts("100", "0", "30")));
+    QVERIFY(
+        !doc->settle(SalesShop::header(), SettlementKind::Credit, SettlementMethod::Direct, amounts("100", "0", "30")));
     QCOMPARE(shop.dialogs.texts_shown(), QStringList{QStringLiteral("本单据已经结算过了，不能重复结算！")});
     QCOMPARE(shop.count(QStringLiteral("khjiaofei_m")), 1);
     QCOMPARE(shop.account(), QStringLiteral("0.00/70.00"));
@@ -265,7 +299,8 @@ void tst_Settlement::secondConfirmSettlesOnce()
     // Settled on another till meanwhile: the rows carry a date now.
     auto other = documentWorth(shop, QStringLiteral("10"));
     QVERIFY(other);
-    shop.exec(QStringLiteral("update xf set riqi='2026-12-13' where luishuihao=:n"), {{QStringLiteral("n"), other->number()}});
+    shop.exec(QStringLiteral("update xf set riqi='2026-12-13' where luishuihao=:n"),
+              {{QStringLiteral("n"), other->number()}});
     QVERIFY(!other->settle(SalesShop::header(), SettlementKind::Full, SettlementMethod::Direct, amounts("10")));
     QCOMPARE(shop.dialogs.last(), QStringLiteral("warning||本单据已经结算过了，不能重复结算！"));
     QCOMPARE(shop.count(QStringLiteral("khjiaofei_m")), 1);
@@ -280,7 +315,8 @@ void tst_Settlement::failedStatementLeavesNothing()
     // The debt is the last write: journal and header are already issued.
     shop.exec(QStringLiteral("create trigger fail_debt before update of quankuanjine on zhuangwu"
                              " begin select raise(abort, 'disk I/O error'); end"));
-    QVERIFY(!doc->settle(SalesShop::header(), SettlementKind::Credit, SettlementMethod::Direct, amounts("100", "0", "30")));
+    QVERIFY(
+        !doc->settle(SalesShop::header(), SettlementKind::Credit, SettlementMethod::Direct, amounts("100", "0", "30")));
     QCOMPARE(shop.dialogs.texts_shown(), QStringList{QStringLiteral("发生错误: disk I/O error")});
     QCOMPARE(shop.count(QStringLiteral("khjiaofei_m")), 0);
     QCOMPARE(shop.count(QStringLiteral("xf"), QStringLiteral("riqi is null")), 2);
@@ -289,7 +325,8 @@ void tst_Settlement::failedStatementLeavesNothing()
     QVERIFY(!doc->isSettled());
 
     shop.exec(QStringLiteral("drop trigger fail_debt"));
-    QVERIFY(doc->settle(SalesShop::header(), SettlementKind::Credit, SettlementMethod::Direct, amounts("100", "0", "30")));
+    QVERIFY(
+        doc->settle(SalesShop::header(), SettlementKind::Credit, SettlementMethod::Direct, amounts("100", "0", "30")));
     QCOMPARE(shop.account(), QStringLiteral("0.00/90.00"));
     QCOMPARE(shop.count(QStringLiteral("khjiaofei_m")), 1);
 }
@@ -335,7 +372,8 @@ void tst_Settlement::repair_feeAndParts()
     QCOMPARE(doc->amountDue(h), Money::fromDouble(42.5));
     QVERIFY(doc->settle(h, SettlementKind::Full, SettlementMethod::Direct, amounts("42.5")));
     const QString common = QStringLiteral("|2026-12-13|KH000007|ZY000003|维修::备注|42.50|12.50|修理|");
-    QCOMPARE(documentRows(shop, doc->number()), (QStringList{QStringLiteral("CP1") + common, QStringLiteral("CP2") + common}));
+    QCOMPARE(documentRows(shop, doc->number()),
+             (QStringList{QStringLiteral("CP1") + common, QStringLiteral("CP2") + common}));
     QCOMPARE(journal(shop).section(QLatin1Char('|'), 2, 3),
              QStringLiteral("42.50|单据号") + doc->number() + QStringLiteral("第一次交费::全款结算方式"));
 }
@@ -348,10 +386,11 @@ void tst_Settlement::vouchersAreConsecutive()
         QVERIFY(doc);
         QVERIFY(doc->settle(SalesShop::header(), SettlementKind::Full, SettlementMethod::Direct, amounts("10")));
     }
-    QCOMPARE(shop.value(QStringLiteral("select group_concat(pingzhenghao, ',') from (select pingzhenghao from khjiaofei_m"
-                                       " order by pingzhenghao)"))
-                 .toString(),
-             QStringLiteral("PZ261213000001,PZ261213000002"));
+    QCOMPARE(
+        shop.value(QStringLiteral("select group_concat(pingzhenghao, ',') from (select pingzhenghao from khjiaofei_m"
+                                  " order by pingzhenghao)"))
+            .toString(),
+        QStringLiteral("PZ261213000001,PZ261213000002"));
 }
 
 QTEST_GUILESS_MAIN(tst_Settlement)

@@ -102,8 +102,9 @@ PriceQuantityDialog::PriceQuantityDialog(TDM_frm &dm, SalesDocument &document, c
     layout->addLayout(buttons);
 
     try {
-        QSqlQuery q = dm.OpenQuery(QStringLiteral("select kucun from spinfo where bianhao=:bianhao and cptype=:cptype"),
-                                   {{QStringLiteral("bianhao"), goods.code}, {QStringLiteral("cptype"), GoodsKind::counted()}});
+        QSqlQuery q =
+            dm.OpenQuery(QStringLiteral("select kucun from spinfo where bianhao=:bianhao and cptype=:cptype"),
+                         {{QStringLiteral("bianhao"), goods.code}, {QStringLiteral("cptype"), GoodsKind::counted()}});
         m_stock->setText(q.next() ? tr("库存数量：") + SalesDocument::plainText(Money::fromVariant(q.value(0)))
                                   : tr("库存为0"));
         ExtraPriceModel extra;
@@ -112,9 +113,8 @@ PriceQuantityDialog::PriceQuantityDialog(TDM_frm &dm, SalesDocument &document, c
             const QVariant price = extra.data(extra.index(row, ExtraPriceModel::Price), Qt::EditRole);
             const QString notes = extra.data(extra.index(row, ExtraPriceModel::Notes)).toString();
             const Money amount = Money::fromVariant(price);
-            menu->addAction(QStringLiteral("%1   %2").arg(amount.toDisplay(true), notes), this, [this, amount] {
-                m_price->setText(SalesDocument::plainText(amount));
-            });
+            menu->addAction(QStringLiteral("%1   %2").arg(amount.toDisplay(true), notes), this,
+                            [this, amount] { m_price->setText(SalesDocument::plainText(amount)); });
         }
     } catch (const DbError &e) {
         reportDbError(dm.dialogs(), e);
@@ -159,6 +159,7 @@ void PriceQuantityDialog::confirm(Outcome outcome)
 
 void PriceQuantityDialog::showPriceHistory()
 {
-    Tlishijiage_frm history(m_dm, m_dm.dialogs(), GoodsCatalog::customerPriceHistory(m_customerCode, m_goods.code), this);
+    Tlishijiage_frm history(m_dm, m_dm.dialogs(), GoodsCatalog::customerPriceHistory(m_customerCode, m_goods.code),
+                            this);
     history.exec();
 }

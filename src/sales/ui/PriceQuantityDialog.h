@@ -22,8 +22,8 @@ public:
     // How the dialog ended: what the goods chooser does next.
     enum Outcome { GaveUp, AddedAndClose, AddedAndMore };
 
-    PriceQuantityDialog(TDM_frm &dm, SalesDocument &document, const GoodsRecord &goods,
-                        const QString &customerCode, QWidget *parent = nullptr);
+    PriceQuantityDialog(TDM_frm &dm, SalesDocument &document, const GoodsRecord &goods, const QString &customerCode,
+                        QWidget *parent = nullptr);
 
     Outcome outcome() const { return m_outcome; }
 

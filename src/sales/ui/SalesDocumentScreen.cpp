@@ -120,7 +120,8 @@ SalesDocumentScreen::SalesDocumentScreen(TDM_frm &dm, QWidget *parent)
                         GridColumn(QStringLiteral("商品名称")), GridColumn(QStringLiteral("型号")),
                         GridColumn(QStringLiteral("规格")), GridColumn(QStringLiteral("描述")),
                         GridColumn(QStringLiteral("计量单位")), GridColumn(QStringLiteral("单价")).money(),
-                        GridColumn(QStringLiteral("数量")).sum(), GridColumn(QStringLiteral("小计金额")).money().sum()});
+                        GridColumn(QStringLiteral("数量")).sum(),
+                        GridColumn(QStringLiteral("小计金额")).money().sum()});
     m_grid->view()->setTabKeyNavigation(false);
     m_addAction = new QAction(tr("添加消费名目"), this);
     m_addAction->setShortcut(QKeySequence(Qt::Key_Insert));
@@ -142,8 +143,9 @@ SalesDocumentScreen::SalesDocumentScreen(TDM_frm &dm, QWidget *parent)
     m_item = new RefillingComboBox(
         [&dm] {
             try {
-                return dm.ColumnValueList(QStringLiteral("weixiuxiangmu"), QStringLiteral("xf"),
-                                          QStringLiteral("where weixiuxiangmu <> ''"), true)
+                return dm
+                    .ColumnValueList(QStringLiteral("weixiuxiangmu"), QStringLiteral("xf"),
+                                     QStringLiteral("where weixiuxiangmu <> ''"), true)
                     .split(QLatin1Char('\n'), Qt::SkipEmptyParts);
             } catch (const DbError &e) {
                 reportDbError(dm.dialogs(), e);
@@ -204,8 +206,8 @@ SalesDocumentScreen::SalesDocumentScreen(TDM_frm &dm, QWidget *parent)
         facts.customerName = h.customerName;
         facts.staffName = h.staffName;
         facts.repair = screen.m_document.mode() == SalesDocument::Mode::Repair;
-        facts.remark = (facts.repair ? tr("维修：") : tr("实收："))
-            + SalesDocument::plainText(screen.m_dm.LastAmountReceived);
+        facts.remark =
+            (facts.repair ? tr("维修：") : tr("实收：")) + SalesDocument::plainText(screen.m_dm.LastAmountReceived);
         facts.repairFee = h.repairFeeText.trimmed();
         facts.repairItem = h.repairItem.trimmed();
         facts.repairRemark = h.repairRemark.trimmed();
@@ -308,7 +310,7 @@ void SalesDocumentScreen::addItems()
                 return AfterChoice::KeepChooserOpen;
             refreshLines();
             return dialog.outcome() == PriceQuantityDialog::AddedAndClose ? AfterChoice::CloseChooser
-                                                                           : AfterChoice::KeepChooserOpen;
+                                                                          : AfterChoice::KeepChooserOpen;
         },
         this);
     chooser.exec();

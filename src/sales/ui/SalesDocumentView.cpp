@@ -106,12 +106,13 @@ SalesDocumentView::SalesDocumentView(TDM_frm &dm, const SalesDocumentFacts &fact
 bool SalesDocumentView::print()
 {
     // The document's own print is open to every user, ordinary staff too.
-    return printGrid(m_dm, *m_grid,
-                     ReportRequest(QStringLiteral("xf_mxn.rmf"), windowTitle())
-                         .set(QStringLiteral("Memo10"), m_facts.customerName)
-                         .set(QStringLiteral("Memo6"), tr("日期：") + QLocale().toString(m_facts.date, QLocale::ShortFormat))
-                         .set(QStringLiteral("Memo4"), tr("单据号: ") + m_facts.number)
-                         .set(QStringLiteral("Memo45"), tr("经办人: ") + m_facts.staffName)
-                         .allowOrdinaryStaff(),
-                     this);
+    return printGrid(
+        m_dm, *m_grid,
+        ReportRequest(QStringLiteral("xf_mxn.rmf"), windowTitle())
+            .set(QStringLiteral("Memo10"), m_facts.customerName)
+            .set(QStringLiteral("Memo6"), tr("日期：") + QLocale().toString(m_facts.date, QLocale::ShortFormat))
+            .set(QStringLiteral("Memo4"), tr("单据号: ") + m_facts.number)
+            .set(QStringLiteral("Memo45"), tr("经办人: ") + m_facts.staffName)
+            .allowOrdinaryStaff(),
+        this);
 }
