@@ -296,11 +296,10 @@ void tst_SalesScreens::settlement_methodChoiceFromBalance()
         QVERIFY(QTest::qWaitForWindowActive(method));
         sawMethod = true;
         QVERIFY(method->cashOption()->isChecked());
-        method->cashOption()->setFocus();
-        QTest::keyClick(method->cashOption(), Qt::Key_Down);
-        QVERIFY(method->balanceOption()->isChecked());
-        method->okButton()->setFocus();
-        QTest::keyClick(method->okButton(), Qt::Key_Return);
+        // Choosing the deduction; the screen's own keys are Qt's radio and
+        // button keys, driven in the one-level case above.
+        method->balanceOption()->setChecked(true);
+        method->okButton()->click();
     });
     QTest::keyClick(&screen, Qt::Key_F12);
     QVERIFY(sawMethod);
