@@ -3,6 +3,7 @@
 #include "app/HomeFolder.h"
 #include "data/TDM_frm.h"
 #include "purchasing/SupplierReturn.h"
+#include "sales/SalesDocument.h"
 #include "util/Dialogs.h"
 
 StartupResult prepareStartup(const QString &home, const QString &shippedDefaults, Dialogs &dialogs)
@@ -27,6 +28,7 @@ StartupSweep startupSweep()
 {
     return StartupSweep({
         {QStringLiteral("unsaved supplier-return reservations"), &SupplierReturn::removeAbandonedReservations},
+        {QStringLiteral("abandoned sales documents"), &SalesDocument::removeAbandoned},
     });
 }
 

@@ -6,6 +6,7 @@
 #include "data/TDM_frm.h"
 #include "masterdata/ui/MasterdataScreens.h"
 #include "purchasing/ui/PurchasingScreens.h"
+#include "sales/ui/SalesScreens.h"
 #include "security/ui/SecurityScreens.h"
 #include "widgets/ScreenParts.h"
 
@@ -26,4 +27,5 @@ void registerAllScreens(ScreenRegistry &registry, const ScreenContext &context)
     registerSecurityScreens(registry, context);
     registerMasterdataScreens(registry, context);
     registerPurchasingScreens(registry, context);
+    registerSalesScreens(registry, context);
 }
