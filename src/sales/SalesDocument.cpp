@@ -496,8 +496,11 @@ int SalesDocument::removeAbandoned(const TDM_frm &dm)
     Transaction tx(dm);
     const int documents =
         dm.scalar(QStringLiteral("select count(distinct luishuihao) from xf where ") + abandoned, cutoff).toInt();
-    if (documents == 0)
+    if (documents == 0) {
+        // Nothing to do; an uncommitted inner guard would fail the caller's transaction.
+        tx.commit();
         return 0;
+    }
     dm.ExecuteSQL(QStringLiteral("update spinfo set kucun = coalesce(kucun,0) + (select total(x.xiaoshoushuliang)"
                                  " from xf x where x.chanpinbianhao=spinfo.bianhao and x.")
                       + abandoned + QStringLiteral(") where bianhao in (select chanpinbianhao from xf where ")

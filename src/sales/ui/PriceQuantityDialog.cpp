@@ -159,7 +159,6 @@ void PriceQuantityDialog::confirm(Outcome outcome)
 
 void PriceQuantityDialog::showPriceHistory()
 {
-    Tlishijiage_frm history(m_dm, m_dm.dialogs(), GoodsCatalog::customerPriceHistory(m_customerCode, m_goods.code),
-                            this);
+    Tlishijiage_frm history(m_dm, GoodsCatalog::customerPriceHistory(m_customerCode, m_goods.code), this);
     history.exec();
 }

@@ -302,7 +302,7 @@ void SalesDocumentScreen::addItems()
     if (!m_document.isOpen())
         return;
     Tchanpin_frm chooser(
-        m_dm, m_dm.dialogs(), GoodsPurpose::SalesDocument,
+        m_dm, GoodsPurpose::SalesDocument,
         [this, &chooser](const GoodsRecord &goods) {
             PriceQuantityDialog dialog(m_dm, m_document, goods, m_customerCode, &chooser);
             dialog.exec();
