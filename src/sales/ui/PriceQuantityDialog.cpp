@@ -32,13 +32,6 @@ QLineEdit *numberEdit(const QString &text, QWidget *parent)
     return e;
 }
 
-QPushButton *plainButton(const QString &text, QWidget *parent)
-{
-    auto *b = new QPushButton(text, parent);
-    b->setAutoDefault(false);
-    return b;
-}
-
 }
 
 PriceQuantityDialog::PriceQuantityDialog(TDM_frm &dm, SalesDocument &document, const GoodsRecord &goods,
@@ -75,7 +68,7 @@ PriceQuantityDialog::PriceQuantityDialog(TDM_frm &dm, SalesDocument &document, c
     tabs->addTab(entryPage, tr("单价与数量"));
 
     auto *pricePage = new QWidget(tabs);
-    auto *history = plainButton(tr("查看历史价格"), pricePage);
+    auto *history = ScreenParts::button(tr("查看历史价格"), pricePage);
     m_otherPrices = new QToolButton(pricePage);
     m_otherPrices->setText(tr("查看其他价格"));
     m_otherPrices->setPopupMode(QToolButton::InstantPopup);
@@ -87,9 +80,9 @@ PriceQuantityDialog::PriceQuantityDialog(TDM_frm &dm, SalesDocument &document, c
     prices->addStretch();
     tabs->addTab(pricePage, tr("价格信息"));
 
-    m_ok = plainButton(tr("确定"), this);
-    m_okAndMore = plainButton(tr("确定并新增"), this);
-    m_giveUp = plainButton(tr("放弃"), this);
+    m_ok = ScreenParts::button(tr("确定"), this);
+    m_okAndMore = ScreenParts::button(tr("确定并新增"), this);
+    m_giveUp = ScreenParts::button(tr("放弃"), this);
     auto *buttons = new QHBoxLayout;
     buttons->addStretch();
     buttons->addWidget(m_ok);

@@ -67,13 +67,6 @@ QLineEdit *readOnly(QWidget *parent)
     return e;
 }
 
-QPushButton *plainButton(const QString &text, QWidget *parent)
-{
-    auto *b = new QPushButton(text, parent);
-    b->setAutoDefault(false);
-    return b;
-}
-
 }
 
 SalesDocumentScreen::SalesDocumentScreen(TDM_frm &dm, QWidget *parent)
@@ -89,9 +82,9 @@ SalesDocumentScreen::SalesDocumentScreen(TDM_frm &dm, QWidget *parent)
     setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint);
 
     m_customer = readOnly(this);
-    auto *findCustomer = plainButton(tr("查找"), this);
+    auto *findCustomer = ScreenParts::button(tr("查找"), this);
     m_staff = readOnly(this);
-    auto *findStaff = plainButton(tr("查找"), this);
+    auto *findStaff = ScreenParts::button(tr("查找"), this);
     m_number = readOnly(this);
     m_number->setFocusPolicy(Qt::NoFocus);
     m_date = new QDateEdit(dm.today(), this);
@@ -162,8 +155,8 @@ SalesDocumentScreen::SalesDocumentScreen(TDM_frm &dm, QWidget *parent)
     if (!repair)
         m_tabs->tabBar()->hide();
 
-    m_ok = plainButton(tr("确定"), this);
-    m_cancel = plainButton(tr("取消"), this);
+    m_ok = ScreenParts::button(tr("确定"), this);
+    m_cancel = ScreenParts::button(tr("取消"), this);
     auto *buttons = new QHBoxLayout;
     buttons->addStretch();
     buttons->addWidget(m_ok);

@@ -27,13 +27,6 @@ QLineEdit *amountEdit(const QString &text, QWidget *parent)
     return e;
 }
 
-QPushButton *plainButton(const QString &text, QWidget *parent)
-{
-    auto *b = new QPushButton(text, parent);
-    b->setAutoDefault(false);
-    return b;
-}
-
 bool isEnter(QEvent *event)
 {
     if (event->type() != QEvent::KeyPress)
@@ -94,8 +87,8 @@ SettlementScreen::SettlementScreen(TDM_frm &dm, SalesDocument &document, const S
     grid->addWidget(m_debt, 3, 1);
     m_creditOption->setVisible(account && SalesDocument::creditOffered(*account));
 
-    m_ok = plainButton(tr("确定"), this);
-    auto *cancel = plainButton(tr("取消"), this);
+    m_ok = ScreenParts::button(tr("确定"), this);
+    auto *cancel = ScreenParts::button(tr("取消"), this);
     auto *buttons = new QHBoxLayout;
     buttons->addStretch();
     buttons->addWidget(m_ok);
@@ -239,8 +232,8 @@ SettlementMethodScreen::SettlementMethodScreen(SalesDocument &document, const Sa
     choice->addWidget(m_cash);
     choice->addWidget(m_balance);
 
-    m_ok = plainButton(tr("确定"), this);
-    auto *cancel = plainButton(tr("取消"), this);
+    m_ok = ScreenParts::button(tr("确定"), this);
+    auto *cancel = ScreenParts::button(tr("取消"), this);
     auto *buttons = new QHBoxLayout;
     buttons->addStretch();
     buttons->addWidget(m_ok);
