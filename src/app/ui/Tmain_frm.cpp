@@ -128,7 +128,12 @@ MainWindowLogic::StartupSteps Tmain_frm::startupSteps()
         Tuser_unit_frm company(*m_dm, this);
         company.exec();
     };
-    steps.login = [this] { return login(true); };
+    steps.login = [this] {
+        // After a switch the panel must not show the previous file's user
+        // behind the login dialog.
+        refreshSession();
+        return login(true);
+    };
     return steps;
 }
 
