@@ -20,6 +20,7 @@
 #include <QPushButton>
 #include <QSqlQueryModel>
 #include <QStatusBar>
+#include <QTableView>
 #include <QVBoxLayout>
 
 using namespace MoneyFormParts;
@@ -49,7 +50,7 @@ Tzhanghao_list_frm::Tzhanghao_list_frm(TDM_frm &dm, Mode mode, QWidget *parent)
     connect(m_grid, &DataGrid::rowActivated, this, &Tzhanghao_list_frm::rowActivated);
     resize(520, 460);
     requery();
-    m_grid->setFocus();
+    m_grid->view()->setFocus();
 }
 
 std::optional<ChosenAccount> Tzhanghao_list_frm::chooseAccount(TDM_frm &dm, QWidget *parent)
@@ -98,7 +99,7 @@ void Tzhanghao_list_frm::addAccount()
     AccountDialog dialog(m_dm, QString(), QString(), this);
     if (dialog.exec() == QDialog::Accepted)
         requery(dialog.savedCode());
-    m_grid->setFocus();
+    m_grid->view()->setFocus();
 }
 
 void Tzhanghao_list_frm::editAccount()
@@ -110,14 +111,14 @@ void Tzhanghao_list_frm::editAccount()
     AccountDialog dialog(m_dm, currentCode(), currentName(), this);
     if (dialog.exec() == QDialog::Accepted)
         requery();
-    m_grid->setFocus();
+    m_grid->view()->setFocus();
 }
 
 void Tzhanghao_list_frm::deleteAccount()
 {
     m_accounts.remove(currentCode(), currentName());
     requery();
-    m_grid->setFocus();
+    m_grid->view()->setFocus();
 }
 
 // --- new and edit account -------------------------------------------------------------
@@ -187,7 +188,7 @@ Tzhanghao_now_frm::Tzhanghao_now_frm(TDM_frm &dm, QWidget *parent)
     connect(m_grid, &DataGrid::rowActivated, this, &Tzhanghao_now_frm::showDetails);
     resize(560, 460);
     requery();
-    m_grid->setFocus();
+    m_grid->view()->setFocus();
 }
 
 void Tzhanghao_now_frm::requery()
@@ -213,7 +214,7 @@ void Tzhanghao_now_frm::showDetails()
     details.exec();
     // Entries may have been deleted there.
     requery();
-    m_grid->setFocus();
+    m_grid->view()->setFocus();
 }
 
 void Tzhanghao_now_frm::transfer()
@@ -221,7 +222,7 @@ void Tzhanghao_now_frm::transfer()
     Thuazhuan_frm screen(m_dm, this);
     if (screen.exec() == QDialog::Accepted)
         requery();
-    m_grid->setFocus();
+    m_grid->view()->setFocus();
 }
 
 // --- transfer ---------------------------------------------------------------------

@@ -25,6 +25,7 @@
 #include <QSplitter>
 #include <QSqlQueryModel>
 #include <QStatusBar>
+#include <QTableView>
 #include <QTreeWidget>
 #include <QVBoxLayout>
 
@@ -120,7 +121,7 @@ Tgongshi_inout_set_frm::Tgongshi_inout_set_frm(TDM_frm &dm, const std::optional<
     });
     resize(700, 480);
     requery();
-    m_grid->setFocus();
+    m_grid->view()->setFocus();
 }
 
 std::optional<ChosenItem> Tgongshi_inout_set_frm::chooseItem(TDM_frm &dm, const QString &kind, QWidget *parent)
@@ -188,7 +189,7 @@ void Tgongshi_inout_set_frm::addItem()
         buildTree();
         requery();
     }
-    m_grid->setFocus();
+    m_grid->view()->setFocus();
 }
 
 void Tgongshi_inout_set_frm::editItem()
@@ -205,14 +206,14 @@ void Tgongshi_inout_set_frm::editItem()
         buildTree();
         requery();
     }
-    m_grid->setFocus();
+    m_grid->view()->setFocus();
 }
 
 void Tgongshi_inout_set_frm::deleteItem()
 {
     m_items.remove(currentCode(), currentName());
     requery();
-    m_grid->setFocus();
+    m_grid->view()->setFocus();
 }
 
 // --- new and edit item ------------------------------------------------------------------
@@ -445,7 +446,7 @@ Tgongshi_sz_m_frm::Tgongshi_sz_m_frm(TDM_frm &dm, const LedgerFilter &filter, QW
     connect(m_range, &DateRangeBar::rangeChanged, this, &Tgongshi_sz_m_frm::requery);
     resize(900, 520);
     requery();
-    m_grid->setFocus();
+    m_grid->view()->setFocus();
 }
 
 void Tgongshi_sz_m_frm::requery()
@@ -467,7 +468,7 @@ void Tgongshi_sz_m_frm::addEntry()
                           this);
     if (entry.exec() == QDialog::Accepted)
         requery();
-    m_grid->setFocus();
+    m_grid->view()->setFocus();
 }
 
 void Tgongshi_sz_m_frm::deleteEntry()
@@ -478,7 +479,7 @@ void Tgongshi_sz_m_frm::deleteEntry()
         m_range->reset();
         requery();
     }
-    m_grid->setFocus();
+    m_grid->view()->setFocus();
 }
 
 void Tgongshi_sz_m_frm::print()
@@ -526,7 +527,7 @@ Tgongshi_zijin_frm::Tgongshi_zijin_frm(TDM_frm &dm, QWidget *parent)
     onNodeChosen(m_tree, this, [this](QTreeWidgetItem *node) { treeChosen(node); });
     resize(640, 480);
     showTotals(CompanyLedger::TotalsView::Opening, QString(), DateRange::allData(dm.today()));
-    m_grid->setFocus();
+    m_grid->view()->setFocus();
 }
 
 void Tgongshi_zijin_frm::showTotals(CompanyLedger::TotalsView view, const QString &kind, const DateRange &range)
@@ -569,5 +570,5 @@ void Tgongshi_zijin_frm::showDetails()
     details.exec();
     // Entries may have been deleted there.
     showTotals(m_view, m_kind, m_shown);
-    m_grid->setFocus();
+    m_grid->view()->setFocus();
 }
