@@ -18,6 +18,7 @@
 #include <QLineEdit>
 #include <QProcess>
 #include <QPushButton>
+#include <QStatusBar>
 #include <QTableView>
 #include <QTreeWidget>
 #include <QtTest>
@@ -192,6 +193,7 @@ void tst_MoneyScreens::detailListFromAnAccountHasNoAddButton()
     ScreenShop shop;
     shop.book();
     Tzhanghao_now_frm balances(*shop.dm);
+    QCOMPARE(balances.findChild<QStatusBar *>()->currentMessage(), "提示：双击查看明细。");
     QCOMPARE(balances.grid()->footerText("剩余金额"), "-￥750.00");
     QCOMPARE(balances.grid()->footerText("收支帐号名称"), "2");
     Tgongshi_sz_m_frm details(*shop.dm, LedgerFilter::account(MoneyShop::bank()));
