@@ -504,6 +504,7 @@ Tgongshi_zijin_frm::Tgongshi_zijin_frm(TDM_frm &dm, QWidget *parent)
     auto *tools = new QHBoxLayout;
     tools->setContentsMargins(6, 4, 6, 4);
     QPushButton *details = ScreenParts::button(tr("查看明细"), this, tools);
+    QPushButton *exportButton = ScreenParts::button(tr("导出"), this, tools);
     QPushButton *close = ScreenParts::button(tr("退出"), this, tools);
     tools->addSpacing(24);
     m_range = new DateRangeBar(dm.today(), this);
@@ -521,6 +522,7 @@ Tgongshi_zijin_frm::Tgongshi_zijin_frm(TDM_frm &dm, QWidget *parent)
     layout->addLayout(body, 1);
 
     connect(details, &QPushButton::clicked, this, &Tgongshi_zijin_frm::showDetails);
+    connect(exportButton, &QPushButton::clicked, this, [this] { exportGrid(m_dm.dialogs(), *m_grid, windowTitle()); });
     connect(close, &QPushButton::clicked, this, &QDialog::reject);
     connect(m_grid, &DataGrid::rowActivated, this, &Tgongshi_zijin_frm::showDetails);
     connect(m_range, &DateRangeBar::queryRequested, this, &Tgongshi_zijin_frm::query);
