@@ -1,0 +1,30 @@
+#pragma once
+
+#include "app/DatabaseBackup.h"
+
+#include <QString>
+#include <memory>
+
+class QProgressDialog;
+class QWidget;
+class TDM_frm;
+
+// The progress of a database copy as a window: shown when the copy takes
+// longer than a moment, with a "取消" button that stops it.
+class CopyProgressWindow
+{
+public:
+    CopyProgressWindow(const QString &label, QWidget *parent);
+    ~CopyProgressWindow();
+    DatabaseBackup::Progress callback();
+
+private:
+    QString m_label;
+    QWidget *m_parent;
+    std::unique_ptr<QProgressDialog> m_dialog;
+};
+
+// 文件 → 备份数据: the file dialog, the copy with its progress, the message.
+void runBackupMenu(TDM_frm &dm, QWidget *parent);
+// 文件 → 恢复数据; true when a backup was restored and a new login is due.
+bool runRestoreMenu(TDM_frm &dm, QWidget *parent);
