@@ -8,6 +8,7 @@
 #    database (and the day's snapshot) before it waits for the company name.
 #
 #   tools/test-deb.sh [BUILD_DIR]        (default build; as root)
+#   STATIONER_DEB=path/to.deb tools/test-deb.sh     (a package made already)
 #
 # The root is a copy of the minimal root tools/ci-root.sh keeps
 # ($STATIONER_DEB_BASE, else $STATIONER_CI_CACHE/bookworm-minbase), with its
@@ -28,13 +29,17 @@ fail() {
 [ -f "$base/.complete" ] || fail "no minimal Debian 12 root at $base (tools/ci-root.sh makes it)"
 command -v sqlite3 >/dev/null || fail "needs the sqlite3 command (tools/setup.sh installs it)"
 
-echo "test-deb: making the package"
-rm -f "$build"/stationer_*.deb
-(cd "$build" && cpack -G DEB >cpack.log 2>&1) || {
-  tail -20 "$build/cpack.log" >&2
-  fail "cpack (log: $build/cpack.log)"
-}
-deb=$(ls "$build"/stationer_*.deb)
+if [ -n "${STATIONER_DEB:-}" ]; then
+  deb=$STATIONER_DEB # a package made already
+else
+  echo "test-deb: making the package"
+  rm -f "$build"/stationer_*.deb
+  (cd "$build" && cpack -G DEB >cpack.log 2>&1) || {
+    tail -20 "$build/cpack.log" >&2
+    fail "cpack (log: $build/cpack.log)"
+  }
+  deb=$(ls "$build"/stationer_*.deb)
+fi
 echo "test-deb: $(basename "$deb") depends on: $(dpkg-deb -f "$deb" Depends)"
 
 root=$(mktemp -d /tmp/stationer-deb-root.XXXXXX)
@@ -42,7 +47,11 @@ mounted=()
 pid=""
 cleanup() {
   local i
-  [ -n "$pid" ] && kill "$pid" 2>/dev/null && wait "$pid" 2>/dev/null
+  set +e # every step of the cleanup runs, whatever one of them returns
+  if [ -n "$pid" ]; then
+    kill "$pid" 2>/dev/null
+    wait "$pid" 2>/dev/null
+  fi
   for ((i = ${#mounted[@]} - 1; i >= 0; i--)); do
     umount "${mounted[$i]}" 2>/dev/null || umount -l "${mounted[$i]}" 2>/dev/null || true
   done
