@@ -10,6 +10,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <algorithm>
 #include <cstdio>
 
 namespace DatabaseRestore {
@@ -21,6 +22,7 @@ const QString kMissing = QStringLiteral("找不到文件 %1");
 const QString kNotDatabase = QStringLiteral("%1 不是数据库文件，不能恢复。");
 const QString kDamaged = QStringLiteral("%1 已损坏，不能恢复。\n完整性检查：%2");
 const QString kForeign = QStringLiteral("%1 不是本程序的数据，不能恢复（缺少数据表：%2）。");
+const QString kOlder = QStringLiteral("%1 是旧版本程序的数据库（缺少数据表：%2），不能直接恢复。");
 const QString kSelf = QStringLiteral("这个文件就是正在使用的数据库，不能用它恢复。");
 const QString kConfirm =
     QStringLiteral("恢复后，当前的数据将换成 %1 中的数据，当前的数据库另存为 %2。\n确定要恢复吗？");
@@ -30,6 +32,12 @@ const QString kRestored = QStringLiteral("数据已恢复。原来的数据保�
 const QString kFailed = QStringLiteral("恢复失败：%1\n原来的数据没有改变。");
 
 constexpr int kBusyTimeoutMs = 10000;
+
+// Tables an earlier edition's database lacks until it is upgraded; a file
+// that lacks any other of the shop's tables is not the shop's database.
+const QStringList kAddedByUpgrade{QStringLiteral("chanpinpic"),  QStringLiteral("zhanghao"),
+                                  QStringLiteral("SpJianGe"),    QStringLiteral("PosSetting"),
+                                  QStringLiteral("PosCustomer"), QStringLiteral("PosDiscountSetting")};
 
 QString native(const QString &path)
 {
@@ -75,9 +83,12 @@ QString problemWith(const QString &file)
         if (!present.contains(table, Qt::CaseInsensitive))
             missing << table;
     }
-    if (!missing.isEmpty())
-        return kForeign.arg(native(file), missing.join(QStringLiteral("、")));
-    return QString();
+    if (missing.isEmpty())
+        return QString();
+    const bool older = std::all_of(missing.cbegin(), missing.cend(), [](const QString &table) {
+        return kAddedByUpgrade.contains(table, Qt::CaseInsensitive);
+    });
+    return (older ? kOlder : kForeign).arg(native(file), missing.join(QStringLiteral("、")));
 }
 
 QString safetyCopyPath(const TDM_frm &dm, const QDateTime &now)

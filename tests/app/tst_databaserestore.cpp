@@ -57,6 +57,9 @@ void tst_DatabaseRestore::refusedFiles_data()
                                << "error|恢复数据|%1 不是数据库文件，不能恢复。";
     QTest::newRow("damaged") << "damaged"
                              << "error|恢复数据|%1 已损坏，不能恢复。\n完整性检查：";
+    QTest::newRow("an earlier edition's database")
+        << "older"
+        << "error|恢复数据|%1 是旧版本程序的数据库（缺少数据表：chanpinpic、PosSetting），不能直接恢复。";
     QTest::newRow("another program's database") << "foreign"
                                                 << "error|恢复数据|%1 不是本程序的数据，不能恢复（缺少数据表：spinfo、";
 }
@@ -80,6 +83,11 @@ void tst_DatabaseRestore::refusedFiles()
         QVERIFY(f.size() > 4 * 4096);
         f.seek(2 * 4096);
         f.write(QByteArray(int(f.size()) - 2 * 4096, '\x5a'));
+    } else if (kind == QLatin1String("older")) {
+        QVERIFY(QFile::copy(good, file));
+        SqliteFile older;
+        QVERIFY(older.open(file, SqliteFile::Mode::ReadWrite, 0));
+        QVERIFY(older.exec(QStringLiteral("DROP TABLE chanpinpic; DROP TABLE PosSetting")));
     } else if (kind == QLatin1String("foreign")) {
         SqliteFile other;
         QVERIFY(other.open(file, SqliteFile::Mode::Create, 0));

@@ -8,7 +8,11 @@
 #include <QDir>
 #include <QProgressDialog>
 
-CopyProgressWindow::CopyProgressWindow(const QString &label, QWidget *parent) : m_label(label), m_parent(parent) {}
+CopyProgressWindow::CopyProgressWindow(const QString &caption, const QString &label, QWidget *parent)
+    : m_caption(caption)
+    , m_label(label)
+    , m_parent(parent)
+{}
 
 CopyProgressWindow::~CopyProgressWindow() = default;
 
@@ -18,6 +22,7 @@ DatabaseBackup::Progress CopyProgressWindow::callback()
         // Made at the first chunk: its timer must not run while the file dialog is open.
         if (!m_dialog) {
             m_dialog = std::make_unique<QProgressDialog>(m_label, QStringLiteral("取消"), 0, 1000, m_parent);
+            m_dialog->setWindowTitle(m_caption);
             m_dialog->setWindowModality(Qt::WindowModal);
             m_dialog->setMinimumDuration(500);
         }
@@ -29,7 +34,7 @@ DatabaseBackup::Progress CopyProgressWindow::callback()
 
 void runBackupMenu(TDM_frm &dm, QWidget *parent)
 {
-    CopyProgressWindow progress(QStringLiteral("正在备份数据…"), parent);
+    CopyProgressWindow progress(QStringLiteral("备份数据"), QStringLiteral("正在备份数据…"), parent);
     const QString suggested =
         QDir::homePath() + QLatin1Char('/') + DatabaseBackup::suggestedFileName(QDateTime::currentDateTime());
     DatabaseBackup::backupInteractively(dm, suggested, progress.callback());
@@ -37,6 +42,6 @@ void runBackupMenu(TDM_frm &dm, QWidget *parent)
 
 bool runRestoreMenu(TDM_frm &dm, QWidget *parent)
 {
-    CopyProgressWindow progress(QStringLiteral("正在恢复数据…"), parent);
+    CopyProgressWindow progress(QStringLiteral("恢复数据"), QStringLiteral("正在恢复数据…"), parent);
     return DatabaseRestore::restoreInteractively(dm, progress.callback()) == DatabaseRestore::Outcome::Restored;
 }

@@ -14,11 +14,12 @@ class TDM_frm;
 class CopyProgressWindow
 {
 public:
-    CopyProgressWindow(const QString &label, QWidget *parent);
+    CopyProgressWindow(const QString &caption, const QString &label, QWidget *parent);
     ~CopyProgressWindow();
     DatabaseBackup::Progress callback();
 
 private:
+    QString m_caption;
     QString m_label;
     QWidget *m_parent;
     std::unique_ptr<QProgressDialog> m_dialog;
