@@ -40,8 +40,8 @@ void runBackupMenu(TDM_frm &dm, QWidget *parent)
     DatabaseBackup::backupInteractively(dm, suggested, progress.callback());
 }
 
-bool runRestoreMenu(TDM_frm &dm, QWidget *parent)
+DatabaseRestore::Outcome runRestoreMenu(TDM_frm &dm, QWidget *parent, const DatabaseRestore::Reopen &reopen)
 {
     CopyProgressWindow progress(QStringLiteral("恢复数据"), QStringLiteral("正在恢复数据…"), parent);
-    return DatabaseRestore::restoreInteractively(dm, progress.callback()) == DatabaseRestore::Outcome::Restored;
+    return DatabaseRestore::restoreInteractively(dm, reopen, progress.callback());
 }

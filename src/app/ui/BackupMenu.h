@@ -1,6 +1,7 @@
 #pragma once
 
 #include "app/DatabaseBackup.h"
+#include "app/DatabaseRestore.h"
 
 #include <QString>
 #include <memory>
@@ -27,5 +28,5 @@ private:
 
 // 文件 → 备份数据: the file dialog, the copy with its progress, the message.
 void runBackupMenu(TDM_frm &dm, QWidget *parent);
-// 文件 → 恢复数据; true when a backup was restored and a new login is due.
-bool runRestoreMenu(TDM_frm &dm, QWidget *parent);
+// 文件 → 恢复数据; the restored database is opened through `reopen`.
+DatabaseRestore::Outcome runRestoreMenu(TDM_frm &dm, QWidget *parent, const DatabaseRestore::Reopen &reopen);

@@ -102,12 +102,10 @@ void Tmain_frm::registerOwnScreens()
     m_screens.add(CommandTable::exitAction(), [this](const Command &) { close(); });
     m_screens.add(CommandTable::backupDataAction(), [this](const Command &) { runBackupMenu(*m_dm, this); });
     m_screens.add(CommandTable::restoreDataAction(), [this](const Command &) {
-        if (!runRestoreMenu(*m_dm, this))
-            return;
-        // The restored database is the user database; the start-up sequence
-        // asks for a new login on it, as after a database switch.
-        m_useUser->setChecked(true);
-        runStartupSequence(false);
+        // The restored file is the user database, also when the demonstration one was in use.
+        runRestoreMenu(*m_dm, this, [this](const std::function<bool()> &reconnect) {
+            reopenShopDatabase(ShopDatabase::User, reconnect);
+        });
     });
 }
 
