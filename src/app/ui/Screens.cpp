@@ -5,6 +5,7 @@
 #include "commands/ScreenRegistry.h"
 #include "data/TDM_frm.h"
 #include "masterdata/ui/MasterdataScreens.h"
+#include "pos/ui/PosScreens.h"
 #include "purchasing/ui/PurchasingScreens.h"
 #include "sales/ui/SalesScreens.h"
 #include "security/ui/SecurityScreens.h"
@@ -28,4 +29,5 @@ void registerAllScreens(ScreenRegistry &registry, const ScreenContext &context)
     registerMasterdataScreens(registry, context);
     registerPurchasingScreens(registry, context);
     registerSalesScreens(registry, context);
+    registerPosScreens(registry, context);
 }

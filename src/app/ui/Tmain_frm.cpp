@@ -31,6 +31,8 @@ Tmain_frm::Tmain_frm(const Branding &branding, Dialogs &dialogs, QWidget *parent
     setWindowTitle(m_branding.caption());
     m_status = new QLabel(m_branding.statusLine(), this);
     statusBar()->addWidget(m_status, 1);
+    // Full-screen screens cover this status bar and show the seller's line themselves.
+    setProperty("company", m_branding.info(QStringLiteral("company")));
     buildMenus();
     m_navigation = new NavigationPanel(m_branding.info(QStringLiteral("softname")).trimmed(), this);
     connect(m_navigation, &NavigationPanel::commandTriggered, this, &Tmain_frm::runCommand);
