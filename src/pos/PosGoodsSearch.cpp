@@ -21,8 +21,7 @@ PosGoodsSearch::PosGoodsSearch(TDM_frm &dm, Dialogs &dialogs, QObject *parent)
     , m_dialogs(dialogs)
     , m_index({QStringLiteral("tiaoxingma"), QStringLiteral("mingcheng"), QStringLiteral("pinyin"),
                QStringLiteral("xinghao"), QStringLiteral("guige")})
-{
-}
+{}
 
 bool PosGoodsSearch::buildStep()
 {
@@ -46,14 +45,17 @@ QList<PosGoodsSearch::Row> PosGoodsSearch::read(const QString &keyword) const
         QJsonArray first;
         for (size_t i = 0; i < ids.size() && i < size_t(MaxRows); ++i)
             first.append(ids[i]);
-        q = m_dm.OpenQuery(kColumns + QStringLiteral(" where rowid in (select value from json_each(:ids))"
-                                                     " order by rowid"),
-                           {{QStringLiteral("ids"), QString::fromUtf8(QJsonDocument(first).toJson(QJsonDocument::Compact))}});
+        q = m_dm.OpenQuery(
+            kColumns
+                + QStringLiteral(" where rowid in (select value from json_each(:ids))"
+                                 " order by rowid"),
+            {{QStringLiteral("ids"), QString::fromUtf8(QJsonDocument(first).toJson(QJsonDocument::Compact))}});
     } else {
         const QString like = QLatin1Char('%') + likeLiteral(keyword) + QLatin1Char('%');
-        q = m_dm.OpenQuery(kColumns + QStringLiteral(" where tiaoxingma like :k escape '\\' or mingcheng like :k escape '\\'"
-                                                     " or pinyin like :k escape '\\' or xinghao like :k escape '\\'"
-                                                     " or guige like :k escape '\\' order by rowid limit :n"),
+        q = m_dm.OpenQuery(kColumns
+                               + QStringLiteral(" where tiaoxingma like :k escape '\\' or mingcheng like :k escape '\\'"
+                                                " or pinyin like :k escape '\\' or xinghao like :k escape '\\'"
+                                                " or guige like :k escape '\\' order by rowid limit :n"),
                            {{QStringLiteral("k"), like}, {QStringLiteral("n"), MaxRows}});
     }
     while (q.next()) {
@@ -87,12 +89,14 @@ QString PosGoodsSearch::codeForBarcode(const QString &text) const
     const QString barcode = text.trimmed();
     if (barcode.isEmpty())
         return QString();
-    return readOrReport(m_dialogs, [&] {
-               return m_dm
-                   .scalar(QStringLiteral("select bianhao from spinfo where tiaoxingma = :t order by rowid limit 1"),
-                           {{QStringLiteral("t"), barcode}})
-                   .toString();
-           })
+    return readOrReport(m_dialogs,
+                        [&] {
+                            return m_dm
+                                .scalar(QStringLiteral(
+                                            "select bianhao from spinfo where tiaoxingma = :t order by rowid limit 1"),
+                                        {{QStringLiteral("t"), barcode}})
+                                .toString();
+                        })
         .value_or(QString());
 }
 

@@ -42,9 +42,10 @@ QVariant textOrNull(const QString &text)
 }
 
 PosSale::PosSale(TDM_frm &dm, Dialogs &dialogs, QObject *parent)
-    : QAbstractTableModel(parent), m_dm(dm), m_dialogs(dialogs)
-{
-}
+    : QAbstractTableModel(parent)
+    , m_dm(dm)
+    , m_dialogs(dialogs)
+{}
 
 bool PosSale::open()
 {
@@ -524,9 +525,9 @@ QString PosSale::store(Money charged) const
         if (l.quantity == 0)
             continue;
         // Relative: a purchase or another till's sale meanwhile stays counted.
-        const int changedRows = m_dm.ExecuteSQL(
-            QStringLiteral("update spinfo set kucun = coalesce(kucun,0) - :q where bianhao = :b"),
-            {{QStringLiteral("q"), l.quantity}, {QStringLiteral("b"), l.code}});
+        const int changedRows =
+            m_dm.ExecuteSQL(QStringLiteral("update spinfo set kucun = coalesce(kucun,0) - :q where bianhao = :b"),
+                            {{QStringLiteral("q"), l.quantity}, {QStringLiteral("b"), l.code}});
         if (changedRows == 0)
             throw DbError(QStringLiteral("产品 %1 已不存在").arg(l.code));
     }

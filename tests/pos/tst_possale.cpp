@@ -226,8 +226,7 @@ void tst_PosSale::change_refused_data()
                                   << "'1.5' is not a valid integer value";
     QTest::newRow("quantity abc") << qty << "abc"
                                   << "'abc' is not a valid integer value";
-    QTest::newRow("quantity huge") << qty << "99999999"
-                                   << Money::tooLargeText(Money::TypedRule::quantity(0, true));
+    QTest::newRow("quantity huge") << qty << "99999999" << Money::tooLargeText(Money::TypedRule::quantity(0, true));
     QTest::newRow("price 0") << price << "0"
                              << "单价必须大于0！";
     QTest::newRow("price -1") << price << "-1"
@@ -507,9 +506,9 @@ void tst_PosSale::groups_createdOnceFreedNextDay()
         QVERIFY(ok[0] && ok[1]);
     }
     QCOMPARE(shop.count(QStringLiteral("PosCustomer")), 101);
-    QCOMPARE(shop.value(QStringLiteral("select count(distinct ID)||' '||min(ID)||' '||max(ID) from PosCustomer"))
-                 .toString(),
-             QStringLiteral("101 1 101"));
+    QCOMPARE(
+        shop.value(QStringLiteral("select count(distinct ID)||' '||min(ID)||' '||max(ID) from PosCustomer")).toString(),
+        QStringLiteral("101 1 101"));
     QCOMPARE(shop.value(QStringLiteral("select Name from PosCustomer where ID=101")).toString(),
              QStringLiteral("第101组"));
 

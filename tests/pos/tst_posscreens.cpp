@@ -184,9 +184,9 @@ void tst_PosScreens::barcode_modesAndUnavailableKeys()
     QTest::keyClick(box, Qt::Key_F7);
     QTest::keyClick(screen.grid(), Qt::Key_F9);
     QTest::keyClick(box, Qt::Key_F10);
-    QCOMPARE(shop.dialogs.texts_shown(), (QStringList{QStringLiteral("“销售查询”暂不可用。"),
-                                                       QStringLiteral("“POS打印设置”暂不可用。"),
-                                                       QStringLiteral("“小票设计”暂不可用。")}));
+    QCOMPARE(shop.dialogs.texts_shown(),
+             (QStringList{QStringLiteral("“销售查询”暂不可用。"), QStringLiteral("“POS打印设置”暂不可用。"),
+                          QStringLiteral("“小票设计”暂不可用。")}));
     // "A" without lines only beeps.
     QTest::keyClick(box, Qt::Key_A);
     QCOMPARE(shop.dialogs.shown.size(), 3);

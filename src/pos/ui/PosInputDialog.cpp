@@ -10,7 +10,8 @@
 
 PosInputDialog::PosInputDialog(const QString &prompt, const QString &initial,
                                std::function<bool(const QString &)> accepts, QWidget *parent)
-    : QDialog(parent), m_accepts(std::move(accepts))
+    : QDialog(parent)
+    , m_accepts(std::move(accepts))
 {
     setWindowTitle(QStringLiteral("更改数量"));
     auto *layout = new QVBoxLayout(this);

@@ -81,8 +81,7 @@ PosSettlementDialog::PosSettlementDialog(PosSale &sale, QWidget *parent) : QDial
     connect(tenderedButton, &QPushButton::clicked, this, focusTendered);
     connect(m_ok, &QPushButton::clicked, this, &PosSettlementDialog::confirm);
     connect(cancel, &QPushButton::clicked, this, &QDialog::reject);
-    connect(new QShortcut(QKeySequence(Qt::Key_F5), this), &QShortcut::activated, this,
-            &PosSettlementDialog::roundOff);
+    connect(new QShortcut(QKeySequence(Qt::Key_F5), this), &QShortcut::activated, this, &PosSettlementDialog::roundOff);
     connect(new QShortcut(QKeySequence(Qt::Key_F6), this), &QShortcut::activated, this, focusCharged);
     connect(new QShortcut(QKeySequence(Qt::Key_F7), this), &QShortcut::activated, this, focusTendered);
     connect(m_charged, &QLineEdit::editingFinished, this, [this] { m_charged->setText(m_charged->text().trimmed()); });

@@ -26,9 +26,9 @@ bool isEnter(const QKeyEvent *event)
     return event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter;
 }
 
-const char *const kLegend[] = {"数量 [N]",   "结帐 [A]",     "确认 [Enter]",  "退出 [Esc]",
-                               "删一行 [D]", "清空 [C]",     "单价 [P]",      "光标 [F6]",
-                               "退货模式 [S]", "学习模式 [T]", "正常销售 [Z]",  "优惠 [W]",
+const char *const kLegend[] = {"数量 [N]",      "结帐 [A]",      "确认 [Enter]",   "退出 [Esc]",
+                               "删一行 [D]",    "清空 [C]",      "单价 [P]",       "光标 [F6]",
+                               "退货模式 [S]",  "学习模式 [T]",  "正常销售 [Z]",   "优惠 [W]",
                                "销售查询 [F7]", "小票设置 [F9]", "小票设计 [F10]", "整单折扣 [E]"};
 
 }
@@ -103,7 +103,8 @@ void PosSearchEdit::focusOutEvent(QFocusEvent *event)
 // --- Tpos_frm -------------------------------------------------------------------
 
 Tpos_frm::Tpos_frm(TDM_frm &dm, const QString &company, QWidget *parent)
-    : QDialog(parent, Qt::FramelessWindowHint), m_dm(dm)
+    : QDialog(parent, Qt::FramelessWindowHint)
+    , m_dm(dm)
 {
     m_sale = new PosSale(dm, dm.dialogs(), this);
     m_search = new PosGoodsSearch(dm, dm.dialogs(), this);
@@ -166,8 +167,8 @@ Tpos_frm::Tpos_frm(TDM_frm &dm, const QString &company, QWidget *parent)
 
     auto *status = new QStatusBar(this);
     status->setSizeGripEnabled(false);
-    m_operator = new QLabel(QStringLiteral("操作员：") + (dm.IsAdministratorLogin() ? QString() : dm.CurrentUserName),
-                            this);
+    m_operator =
+        new QLabel(QStringLiteral("操作员：") + (dm.IsAdministratorLogin() ? QString() : dm.CurrentUserName), this);
     m_mode = new QLabel(this);
     m_clock = new QLabel(this);
     m_group = new QLabel(this);
@@ -237,9 +238,8 @@ Tpos_frm::Tpos_frm(TDM_frm &dm, const QString &company, QWidget *parent)
     shortcut(QKeySequence(Qt::CTRL | Qt::Key_L), [this] { m_sale->setLearningMode(); });
 
     m_clockTimer = new QTimer(this);
-    connect(m_clockTimer, &QTimer::timeout, this, [this] {
-        m_clock->setText(QDateTime::currentDateTime().toString(QStringLiteral("yyyy-MM-dd HH:mm:ss")));
-    });
+    connect(m_clockTimer, &QTimer::timeout, this,
+            [this] { m_clock->setText(QDateTime::currentDateTime().toString(QStringLiteral("yyyy-MM-dd HH:mm:ss"))); });
     m_indexTimer = new QTimer(this);
     m_indexTimer->setInterval(0);
     connect(m_indexTimer, &QTimer::timeout, this, [this] {
@@ -428,9 +428,8 @@ void Tpos_frm::selectRow(int row)
 
 void Tpos_frm::showTotals()
 {
-    m_totals->setText(QStringLiteral("数量：%1        小计：%2")
-                          .arg(m_sale->totalQuantity())
-                          .arg(m_sale->total().toDisplay(true)));
+    m_totals->setText(
+        QStringLiteral("数量：%1        小计：%2").arg(m_sale->totalQuantity()).arg(m_sale->total().toDisplay(true)));
 }
 
 void Tpos_frm::showMode()
@@ -447,8 +446,9 @@ std::optional<QString> Tpos_frm::askInput(PosSale::Change change, const QString 
 {
     if (m_askInput)
         return m_askInput(change, initial);
-    PosInputDialog dialog(PosSale::prompt(change), initial,
-                          [this, change](const QString &text) { return m_sale->accepts(change, text); }, this);
+    PosInputDialog dialog(
+        PosSale::prompt(change), initial, [this, change](const QString &text) { return m_sale->accepts(change, text); },
+        this);
     if (dialog.exec() != QDialog::Accepted)
         return std::nullopt;
     return dialog.text();
