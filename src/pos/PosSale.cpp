@@ -225,6 +225,9 @@ PosSale::ScanResult PosSale::addFromQuery(const QString &sql, const QString &val
         return ScanResult::NotFound;
     }
     PosLine l = **read;
+    // A stored discount outside 0..1 would give a negative or inflated price.
+    if (l.discount.isNegative() || l.discount >= Money::fromUnits(Money::Scale))
+        l.discount = Money();
     const int existing = findCode(l.code);
     if (existing >= 0) {
         if (!raise(existing))

@@ -282,6 +282,10 @@ void tst_PosSale::lineDiscount_defaultIsPercentPaid()
     QCOMPARE(sale.defaultText(PosSale::Change::WholeDiscount, 1), QStringLiteral("0"));
     QCOMPARE(sale.defaultText(PosSale::Change::Quantity, 1), QStringLiteral("1"));
     QCOMPARE(sale.defaultText(PosSale::Change::Price, 1), QStringLiteral("9.99"));
+    // A stored discount of 150 % is no discount, not a negative price.
+    shop.exec(QStringLiteral("update spinfo set Discount=1.5 where bianhao='CP5'"));
+    sale.addGoods(QStringLiteral("CP5"));
+    QCOMPARE(state(sale.line(2)), QStringLiteral("3.0000/0.0000/3.0000/1/3.0000"));
 }
 
 void tst_PosSale::wholeDiscount_everyLine()
