@@ -9,6 +9,9 @@
 #include "pos/PosPricing.h"
 #include "util/Dialogs.h"
 
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QSet>
 #include <QSqlQuery>
 
 namespace {
@@ -524,16 +527,32 @@ QString PosSale::store(Money charged) const
                               QStringLiteral("bdss")};
     TzorCustomSQLGen::ExecuteSQLArray(m_dm, generator.GenerateSQL());
 
+    // Goods deleted since they were scanned fail the sale; the write lock
+    // keeps the rest where they are until the commit.
+    QJsonArray codes;
+    for (const PosLine &l : m_lines) {
+        if (l.quantity != 0)
+            codes.append(l.code);
+    }
+    QSet<QString> present;
+    QSqlQuery found = m_dm.OpenQuery(
+        QStringLiteral("select bianhao from spinfo where bianhao in (select value from json_each(:codes))"),
+        {{QStringLiteral("codes"), QString::fromUtf8(QJsonDocument(codes).toJson(QJsonDocument::Compact))}});
+    while (found.next())
+        present.insert(found.value(0).toString().toCaseFolded());
+    found.finish();
+    // Relative: a purchase or another till's sale meanwhile stays counted.
+    // One text for every line: prepared once.
+    TSQLArray stock;
     for (const PosLine &l : m_lines) {
         if (l.quantity == 0)
             continue;
-        // Relative: a purchase or another till's sale meanwhile stays counted.
-        const int changedRows =
-            m_dm.ExecuteSQL(QStringLiteral("update spinfo set kucun = coalesce(kucun,0) - :q where bianhao = :b"),
-                            {{QStringLiteral("q"), l.quantity}, {QStringLiteral("b"), l.code}});
-        if (changedRows == 0)
+        if (!present.contains(l.code.toCaseFolded()))
             throw DbError(QStringLiteral("产品 %1 已不存在").arg(l.code));
+        stock.append({QStringLiteral("update spinfo set kucun = coalesce(kucun,0) - ? where bianhao = ?"),
+                      {l.quantity, l.code}});
     }
+    TzorCustomSQLGen::ExecuteSQLArray(m_dm, stock);
     if (m_groupId != 0)
         m_dm.ExecuteSQL(QStringLiteral("update PosCustomer set IsUsed = -1, InsDate = :today where ID = :id"),
                         {{QStringLiteral("today"), day}, {QStringLiteral("id"), m_groupId}});
@@ -562,7 +581,14 @@ std::optional<CompletedSale> PosSale::checkout(Money charged, const QString &ten
         sale.number = *number;
     }
     emptyLines();
-    refreshShownNumber();
+    // The number after the one just drawn, without another look-up.
+    bool counted = false;
+    const qlonglong counter = sale.number.right(6).toLongLong(&counted);
+    if (counted && sale.number.size() > 6)
+        m_shownNumber =
+            sale.number.left(sale.number.size() - 6) + QStringLiteral("%1").arg(counter + 1, 6, 10, QLatin1Char('0'));
+    else
+        refreshShownNumber();
     if (m_afterSale)
         m_afterSale(sale);
     return sale;
