@@ -15,7 +15,7 @@
 // disk: a commit waits for its fsync.
 
 #include "RecordingDialogs.h"
-#include "ShopGenerator.h"
+#include "ShopCache.h"
 #include "SqliteLibrary.h"
 #include "data/TDM_frm.h"
 #include "sales/SalesDocument.h"
@@ -44,7 +44,7 @@ QString shopCopy()
         std::fprintf(stderr, "bench_sales: copying the large shop (generated once, a few minutes)...\n");
         const QString folder = QCoreApplication::applicationDirPath() + QStringLiteral("/bench_sales_shop");
         QDir().mkpath(folder);
-        return ShopGenerator::cachedShopCopy(ShopGenerator::Scale::large(), folder);
+        return ShopCache::cachedShopCopy(ShopGenerator::Scale::large(), folder);
     }();
     return path;
 }
@@ -53,7 +53,7 @@ QString shopCopy()
 struct Program
 {
     RecordingDialogs dialogs;
-    TDM_frm dm{ShopGenerator::cacheFolder(), dialogs};
+    TDM_frm dm{ShopCache::cacheFolder(), dialogs};
     SalesHeader header;
     QStringList goods;
 

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "money/CompanyItems.h"
+
 #include "commands/CommandTable.h"
 
 #include <QString>
@@ -27,10 +29,19 @@ public:
         Ready,        // a user is logged in
         EndProgram,   // the login ended the program, or a database error at program start
         Stopped,      // a database error after a database switch: the program goes on
+        Unchanged,    // the reconnect failed and the previous file is still in use, its session untouched
     };
     // Default rows, walk-in customer, company name, administrator row,
     // transfer item, login — in that order.
     StartupResult runStartupSequence(const StartupSteps &steps, bool atProgramStart);
+
+    // The database switch and a restore: `reconnect` points the data module
+    // at another (or the same, renewed) file and says whether it did. When it
+    // did, the login state is cleared, the start-up sweep and the start-up
+    // sequence run on the file now open, and only the login of that sequence
+    // makes a user current again. A failed reconnect that left no database
+    // open gives EndProgram.
+    StartupResult reopenShopDatabase(const std::function<bool()> &reconnect, const StartupSteps &steps);
 
     // --- commands ----------------------------------------------------------
     enum class RunResult {
@@ -56,7 +67,7 @@ public:
     static QString posRefusalText() { return QStringLiteral("只有职员登陆才能进行POS销售。"); }
     static QString closeQuestion() { return QStringLiteral("您真的要退出系统吗？"); }
     static QString closeCaption() { return QStringLiteral("「询问」"); }
-    static QString transferItemName() { return QStringLiteral("公司帐号之间划转"); }
+    static QString transferItemName() { return CompanyItems::transferItemName(); }
     static QString walkInCustomerName() { return QStringLiteral("普通客户"); }
 
 private:

@@ -4,7 +4,9 @@
 #include "app/ui/Tuser_unit_frm.h"
 #include "commands/ScreenRegistry.h"
 #include "data/TDM_frm.h"
+#include "data/ui/TfrmUpdateDB.h"
 #include "masterdata/ui/MasterdataScreens.h"
+#include "money/ui/MoneyScreens.h"
 #include "pos/ui/PosScreens.h"
 #include "purchasing/ui/PurchasingScreens.h"
 #include "sales/ui/SalesScreens.h"
@@ -25,9 +27,15 @@ void registerAllScreens(ScreenRegistry &registry, const ScreenContext &context)
         execScreen(screen, c);
     });
 
+    registry.add(CommandTable::upgradeDatabaseAction(), [&dm, parent](const Command &c) {
+        TfrmUpdateDB screen(dm, parent);
+        execScreen(screen, c);
+    });
+
     registerSecurityScreens(registry, context);
     registerMasterdataScreens(registry, context);
     registerPurchasingScreens(registry, context);
     registerSalesScreens(registry, context);
     registerPosScreens(registry, context);
+    registerMoneyScreens(registry, context);
 }
