@@ -13,7 +13,7 @@
 //   inserts, 20 stock updates, the group), straight on the SQLite library.
 
 #include "RecordingDialogs.h"
-#include "ShopGenerator.h"
+#include "ShopCache.h"
 #include "SqliteLibrary.h"
 #include "data/TDM_frm.h"
 #include "pos/PosGoodsSearch.h"
@@ -44,7 +44,7 @@ QString shopCopy()
         std::fprintf(stderr, "bench_pos: copying the large shop (generated once, a few minutes)...\n");
         const QString folder = QCoreApplication::applicationDirPath() + QStringLiteral("/bench_pos_shop");
         QDir().mkpath(folder);
-        return ShopGenerator::cachedShopCopy(ShopGenerator::Scale::large(), folder);
+        return ShopCache::cachedShopCopy(ShopGenerator::Scale::large(), folder);
     }();
     return path;
 }
@@ -53,7 +53,7 @@ QString shopCopy()
 struct Program
 {
     RecordingDialogs dialogs;
-    TDM_frm dm{ShopGenerator::cacheFolder(), dialogs};
+    TDM_frm dm{ShopCache::cacheFolder(), dialogs};
     QStringList barcodes;
     QStringList names;
     std::unique_ptr<PosSale> sale;
