@@ -31,6 +31,8 @@ Tmain_frm::Tmain_frm(const Branding &branding, Dialogs &dialogs, QWidget *parent
     // name would be appended to every dialog's and message box's own caption.
     m_status = new QLabel(this);
     statusBar()->addWidget(m_status, 1);
+    // Full-screen screens cover this status bar and show the seller's line themselves.
+    setProperty("company", m_branding.info(QStringLiteral("company")));
     resetFrame();
     buildMenus();
     m_navigation = new NavigationPanel(m_branding.info(QStringLiteral("softname")).trimmed(), this);
