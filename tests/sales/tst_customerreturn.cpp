@@ -198,10 +198,14 @@ void tst_CustomerReturn::deleteReversesTheCreditGiven_data()
 {
     QTest::addColumn<QString>("meanwhile");   // the account before deleting; "" none
     QTest::addColumn<QString>("after");
-    QTest::newRow("balance spent") << "" << "0.00/30.00";
-    QTest::newRow("balance covers it") << "50.00/0.00" << "20.00/0.00";
-    QTest::newRow("balance as credited") << "30.00/0.00" << "";
-    QTest::newRow("balance partly spent, debt added") << "10.00/5.00" << "0.00/25.00";
+    QTest::newRow("balance spent") << ""
+                                   << "0.00/30.00";
+    QTest::newRow("balance covers it") << "50.00/0.00"
+                                       << "20.00/0.00";
+    QTest::newRow("balance as credited") << "30.00/0.00"
+                                         << "";
+    QTest::newRow("balance partly spent, debt added") << "10.00/5.00"
+                                                      << "0.00/25.00";
 }
 
 void tst_CustomerReturn::deleteReversesTheCreditGiven()

@@ -97,25 +97,43 @@ void tst_DocumentDeletion::reversesWhatSettlementRecorded_data()
     const auto full = SettlementKind::Full;
     const auto direct = SettlementMethod::Direct;
     const QString asSettled = QStringLiteral("-");
-    QTest::newRow("cash in full, no account") << false << sales << full << direct << "25" << "50" << "" << asSettled << "";
-    QTest::newRow("cash in full, balance kept")
-        << false << sales << full << SettlementMethod::Cash << "25" << "50" << "10.00/0.00" << asSettled << "10.00/0.00";
-    QTest::newRow("from the balance") << false << sales << full << SettlementMethod::Balance << "20" << "40" << "50.00/0.00"
-                                      << asSettled << "50.00/0.00";
+    QTest::newRow("cash in full, no account") << false << sales << full << direct << "25"
+                                              << "50"
+                                              << "" << asSettled << "";
+    QTest::newRow("cash in full, balance kept") << false << sales << full << SettlementMethod::Cash << "25"
+                                                << "50"
+                                                << "10.00/0.00" << asSettled << "10.00/0.00";
+    QTest::newRow("from the balance") << false << sales << full << SettlementMethod::Balance << "20"
+                                      << "40"
+                                      << "50.00/0.00" << asSettled << "50.00/0.00";
     QTest::newRow("from the balance, account since removed")
-        << false << sales << full << SettlementMethod::Balance << "20" << "40" << "40.00/0.00" << asSettled << "40.00/0.00";
-    QTest::newRow("credit, debt open") << false << sales << SettlementKind::Credit << direct << "50" << "30" << "" << asSettled
-                                       << "";
+        << false << sales << full << SettlementMethod::Balance << "20"
+        << "40"
+        << "40.00/0.00" << asSettled << "40.00/0.00";
+    QTest::newRow("credit, debt open") << false << sales << SettlementKind::Credit << direct << "50"
+                                       << "30"
+                                       << "" << asSettled << "";
     QTest::newRow("credit, debt since paid by a prepayment of 200")
-        << false << sales << SettlementKind::Credit << direct << "50" << "30" << "" << "130.00/0.00" << "200.00/0.00";
+        << false << sales << SettlementKind::Credit << direct << "50"
+        << "30"
+        << ""
+        << "130.00/0.00"
+        << "200.00/0.00";
     QTest::newRow("credit, negative balance from a deleted payment")
-        << false << sales << SettlementKind::Credit << direct << "50" << "30" << "" << "-20.00/70.00" << "0.00/20.00";
-    QTest::newRow("discounted cash") << false << sales << SettlementKind::Discounted << direct << "50" << "80" << ""
-                                     << asSettled << "";
-    QTest::newRow("repair paid in full")
-        << false << SalesDocument::Mode::Repair << full << direct << "15" << "50" << "" << asSettled << "";
-    QTest::newRow("POS sale, walk-in account") << true << sales << full << direct << "" << "" << "5.00/0.00" << asSettled
-                                               << "5.00/0.00";
+        << false << sales << SettlementKind::Credit << direct << "50"
+        << "30"
+        << ""
+        << "-20.00/70.00"
+        << "0.00/20.00";
+    QTest::newRow("discounted cash") << false << sales << SettlementKind::Discounted << direct << "50"
+                                     << "80"
+                                     << "" << asSettled << "";
+    QTest::newRow("repair paid in full") << false << SalesDocument::Mode::Repair << full << direct << "15"
+                                         << "50"
+                                         << "" << asSettled << "";
+    QTest::newRow("POS sale, walk-in account") << true << sales << full << direct << ""
+                                               << ""
+                                               << "5.00/0.00" << asSettled << "5.00/0.00";
 }
 
 void tst_DocumentDeletion::reversesWhatSettlementRecorded()
@@ -138,9 +156,10 @@ void tst_DocumentDeletion::reversesWhatSettlementRecorded()
     if (meanwhile != QStringLiteral("-"))
         setAccountTo(shop, meanwhile);
     // A later document whose number starts with this one's keeps its payment.
-    shop.exec(QStringLiteral("insert into khjiaofei_m (kehubianhao,riqi,shijijine,zhaiyao) values (:c,'2026-12-13',7,:z)"),
-              {{QStringLiteral("c"), SalesShop::customer()},
-               {QStringLiteral("z"), QStringLiteral("单据号") + number + QStringLiteral("1第一次交费::全款结算方式")}});
+    shop.exec(
+        QStringLiteral("insert into khjiaofei_m (kehubianhao,riqi,shijijine,zhaiyao) values (:c,'2026-12-13',7,:z)"),
+        {{QStringLiteral("c"), SalesShop::customer()},
+         {QStringLiteral("z"), QStringLiteral("单据号") + number + QStringLiteral("1第一次交费::全款结算方式")}});
 
     shop.dialogs.shown.clear();
     shop.dialogs.answers.enqueue(true);
