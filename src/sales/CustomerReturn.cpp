@@ -63,8 +63,9 @@ bool CustomerReturn::reserve()
         Transaction tx(m_dm);
         const QString number =
             m_dm.NextDocumentNumber(QStringLiteral("luishuihao"), QStringLiteral("xf"), kPrefix).trimmed();
-        m_dm.ExecuteSQL(QStringLiteral("insert into xf (luishuihao,chanpinbianhao) values (:luishuihao,:chanpinbianhao)"),
-                        {{QStringLiteral("luishuihao"), number}, {QStringLiteral("chanpinbianhao"), NoGoods}});
+        m_dm.ExecuteSQL(
+            QStringLiteral("insert into xf (luishuihao,chanpinbianhao) values (:luishuihao,:chanpinbianhao)"),
+            {{QStringLiteral("luishuihao"), number}, {QStringLiteral("chanpinbianhao"), NoGoods}});
         tx.commit();
         m_number = number;
         m_reserved = true;
@@ -81,8 +82,9 @@ void CustomerReturn::release()
         return;
     m_reserved = false;
     try {
-        m_dm.ExecuteSQL(QStringLiteral("delete from xf where luishuihao=:luishuihao and chanpinbianhao=:chanpinbianhao"),
-                        {{QStringLiteral("luishuihao"), m_number}, {QStringLiteral("chanpinbianhao"), NoGoods}});
+        m_dm.ExecuteSQL(
+            QStringLiteral("delete from xf where luishuihao=:luishuihao and chanpinbianhao=:chanpinbianhao"),
+            {{QStringLiteral("luishuihao"), m_number}, {QStringLiteral("chanpinbianhao"), NoGoods}});
     } catch (const DbError &e) {
         reportDbError(m_dialogs, e);
     }
@@ -99,9 +101,9 @@ bool CustomerReturn::load(const QString &sql, const QVariantMap &params, bool ba
             return false;
         }
         m_code = q.value(0).toString();
-        m_lines = QStringList{q.value(1).toString(), q.value(2).toString(), q.value(3).toString(),
-                              q.value(4).toString()}
-                      .join(QLatin1Char('\n'));
+        m_lines =
+            QStringList{q.value(1).toString(), q.value(2).toString(), q.value(3).toString(), q.value(4).toString()}
+                .join(QLatin1Char('\n'));
         m_barcode = q.value(5).toString();
         return true;
     } catch (const DbError &e) {
@@ -119,8 +121,7 @@ bool CustomerReturn::chooseByBarcode(const QString &barcode)
     }
     return load(QStringLiteral("select bianhao, mingcheng, xinghao, guige, miaoshu, tiaoxingma from spinfo"
                                " where tiaoxingma=:tiaoxingma and cptype =:cptype"),
-                {{QStringLiteral("tiaoxingma"), text}, {QStringLiteral("cptype"), QStringLiteral("计库存产品")}},
-                true);
+                {{QStringLiteral("tiaoxingma"), text}, {QStringLiteral("cptype"), QStringLiteral("计库存产品")}}, true);
 }
 
 bool CustomerReturn::chooseGoods(const QString &code)
@@ -181,12 +182,12 @@ bool CustomerReturn::confirm(const Entry &entry)
                         {QStringLiteral("lsh"), number}};
         QVariantMap fill = row;
         fill.insert(QStringLiteral("placeholder"), NoGoods);
-        const int filled = m_dm.ExecuteSQL(
-            QStringLiteral("update xf set riqi=:rq,chanpinbianhao=:chanpinbianhao,kehubianhao=:khbh,"
-                           "zhiyuanbianhao=:zyhb,beizhu=:bz,xiaoshoudanjia=:xiaoshoudanjia,"
-                           "xiaoshoushuliang=:xiaoshoushuliang,AvgPrice=:AvgPrice"
-                           " where luishuihao=:lsh and chanpinbianhao=:placeholder"),
-            fill);
+        const int filled =
+            m_dm.ExecuteSQL(QStringLiteral("update xf set riqi=:rq,chanpinbianhao=:chanpinbianhao,kehubianhao=:khbh,"
+                                           "zhiyuanbianhao=:zyhb,beizhu=:bz,xiaoshoudanjia=:xiaoshoudanjia,"
+                                           "xiaoshoushuliang=:xiaoshoushuliang,AvgPrice=:AvgPrice"
+                                           " where luishuihao=:lsh and chanpinbianhao=:placeholder"),
+                            fill);
         if (filled == 0) {
             // The reservation is gone: the return takes a fresh number rather
             // than share one.
@@ -214,8 +215,8 @@ bool CustomerReturn::confirm(const Entry &entry)
             throw DbError(QStringLiteral("产品 %1 已不存在").arg(m_code));
 
         const QVariantMap customer{{QStringLiteral("u"), entry.customerCode}};
-        QSqlQuery acc =
-            m_dm.OpenQuery(QStringLiteral("select jieyujine, quankuanjine from zhuangwu where unitbianhao=:u"), customer);
+        QSqlQuery acc = m_dm.OpenQuery(
+            QStringLiteral("select jieyujine, quankuanjine from zhuangwu where unitbianhao=:u"), customer);
         if (!acc.next()) {
             acc.finish();
             m_dm.ExecuteSQL(QStringLiteral("insert into zhuangwu (unitbianhao,jieyujine,quankuanjine,leibie)"
@@ -227,9 +228,9 @@ bool CustomerReturn::confirm(const Entry &entry)
             const Money balance = Money::fromVariant(acc.value(0));
             const Money debt = Money::fromVariant(acc.value(1));
             acc.finish();
-            m_dm.ExecuteSQL(QStringLiteral("update zhuangwu set jieyujine=:b where unitbianhao=:u"),
-                            {{QStringLiteral("u"), entry.customerCode},
-                             {QStringLiteral("b"), (balance + *amount).toDouble()}});
+            m_dm.ExecuteSQL(
+                QStringLiteral("update zhuangwu set jieyujine=:b where unitbianhao=:u"),
+                {{QStringLiteral("u"), entry.customerCode}, {QStringLiteral("b"), (balance + *amount).toDouble()}});
             // The credit pays off debt first.
             if (debt > Money())
                 m_dm.OffsetCustomerAccount(entry.customerCode);

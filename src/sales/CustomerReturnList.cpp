@@ -48,9 +48,9 @@ std::unique_ptr<QSqlQueryModel> CustomerReturnList::returns(const Filter &filter
 
 QVariantMap CustomerReturnList::footerValues(const Filter &filter) const
 {
-    QSqlQuery q = m_dm.OpenQuery(
-        QStringLiteral("SELECT count(*), TOTAL(退货数量), TOTAL(退货金额) FROM (") + statement(filter) + QLatin1Char(')'),
-        params(filter));
+    QSqlQuery q = m_dm.OpenQuery(QStringLiteral("SELECT count(*), TOTAL(退货数量), TOTAL(退货金额) FROM (")
+                                     + statement(filter) + QLatin1Char(')'),
+                                 params(filter));
     q.next();
     return {{QStringLiteral("客户名称"), q.value(0).toLongLong()},
             {QStringLiteral("退货数量"), q.value(1).toDouble()},

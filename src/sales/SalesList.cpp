@@ -156,11 +156,11 @@ Deletion SalesList::deleteDocument(const std::optional<QString> &number) const
     try {
         Transaction tx(m_dm);
         // Everything below is read from the stored rows, never from the grid.
-        QSqlQuery doc = m_dm.OpenQuery(
-            QStringLiteral("select count(*), min(kehubianhao),"
-                           " round(total(case when chanpinbianhao is not null then xiaojijine end),4),"
-                           " max(coalesce(weixiufei,0)) from xf where luishuihao=:lsh"),
-            lsh(*number));
+        QSqlQuery doc =
+            m_dm.OpenQuery(QStringLiteral("select count(*), min(kehubianhao),"
+                                          " round(total(case when chanpinbianhao is not null then xiaojijine end),4),"
+                                          " max(coalesce(weixiufei,0)) from xf where luishuihao=:lsh"),
+                           lsh(*number));
         doc.next();
         const int rows = doc.value(0).toInt();
         const QString customer = doc.value(1).toString();
