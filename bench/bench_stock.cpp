@@ -17,7 +17,7 @@
 #include "purchasing/StockQuery.h"
 #include "purchasing/ui/MovementSummaryScreen.h"
 #include "purchasing/ui/Tkucun_frm.h"
-#include "util/Dialogs.h"
+#include "RecordingDialogs.h"
 #include "widgets/DataGrid.h"
 #include "widgets/DateRangeBar.h"
 
@@ -62,28 +62,6 @@ DateRange year()
     const int y = lastDay().year() - 1;
     return DateRange::between(QDate(y, 1, 1), QDate(y, 12, 31));
 }
-
-// Any message during the benchmark is a failure; it is kept to be reported.
-class RecordingDialogs : public Dialogs
-{
-public:
-    QString last;
-    void information(const QString &text, const QString &) override { last = text; }
-    void warning(const QString &text, const QString &) override { last = text; }
-    void error(const QString &text, const QString &) override { last = text; }
-    bool question(const QString &text, const QString &) override
-    {
-        last = text;
-        return false;
-    }
-    std::optional<QString> textInput(const QString &, const QString &label, const QString &) override
-    {
-        last = label;
-        return std::nullopt;
-    }
-    QString openFileName(const QString &, const QString &, const QStringList &) override { return {}; }
-    QString saveFileName(const QString &, const QString &, const QStringList &, int *) override { return {}; }
-};
 
 // The program keeps its one connection open for the whole run.
 struct Program

@@ -11,7 +11,8 @@
 
 #include "data/TDM_frm.h"
 #include "purchasing/StockInDocument.h"
-#include "util/Dialogs.h"
+#include "RecordingDialogs.h"
+#include "SqliteLibrary.h"
 
 #include <benchmark/benchmark.h>
 
@@ -23,9 +24,7 @@
 #include <QSqlError>
 #include <QSqlQuery>
 
-#include <dlfcn.h>
 #include <unistd.h>
-#include <sqlite3.h>
 
 #include <cstdio>
 #include <map>
@@ -38,28 +37,6 @@ namespace {
 constexpr int kGoods = 300000;
 constexpr int kLines = 50;
 constexpr int kRepetitions = 200;
-
-// Any message during the benchmark is a failure; it is kept to be reported.
-class RecordingDialogs : public Dialogs
-{
-public:
-    QString last;
-    void information(const QString &text, const QString &) override { last = text; }
-    void warning(const QString &text, const QString &) override { last = text; }
-    void error(const QString &text, const QString &) override { last = text; }
-    bool question(const QString &text, const QString &) override
-    {
-        last = text;
-        return false;
-    }
-    std::optional<QString> textInput(const QString &, const QString &label, const QString &) override
-    {
-        last = label;
-        return std::nullopt;
-    }
-    QString openFileName(const QString &, const QString &, const QStringList &) override { return {}; }
-    QString saveFileName(const QString &, const QString &, const QStringList &, int *) override { return {}; }
-};
 
 QString buildDir()
 {
@@ -171,39 +148,10 @@ void BM_SaveStockInDocument(benchmark::State &state)
 
 // --- the bare transaction -------------------------------------------------
 
-// The program reaches SQLite through Qt's driver only; the reference reaches
-// the same library directly.
-struct Sqlite
-{
-    void *lib = nullptr;
-    decltype(&::sqlite3_open_v2) open_v2 = nullptr;
-    decltype(&::sqlite3_exec) exec = nullptr;
-    decltype(&::sqlite3_prepare_v2) prepare_v2 = nullptr;
-    decltype(&::sqlite3_bind_text) bind_text = nullptr;
-    decltype(&::sqlite3_bind_double) bind_double = nullptr;
-    decltype(&::sqlite3_step) step = nullptr;
-    decltype(&::sqlite3_reset) reset = nullptr;
-    decltype(&::sqlite3_errmsg) errmsg = nullptr;
-
-    bool load()
-    {
-        lib = dlopen("libsqlite3.so.0", RTLD_NOW | RTLD_LOCAL);
-        if (!lib)
-            return false;
-        const auto sym = [this](auto &fn, const char *name) {
-            fn = reinterpret_cast<std::remove_reference_t<decltype(fn)>>(dlsym(lib, name));
-            return fn != nullptr;
-        };
-        return sym(open_v2, "sqlite3_open_v2") && sym(exec, "sqlite3_exec") && sym(prepare_v2, "sqlite3_prepare_v2")
-            && sym(bind_text, "sqlite3_bind_text") && sym(bind_double, "sqlite3_bind_double")
-            && sym(step, "sqlite3_step") && sym(reset, "sqlite3_reset") && sym(errmsg, "sqlite3_errmsg");
-    }
-};
-
 // One connection with its statements prepared once, open for the whole run.
 struct Bare
 {
-    Sqlite s;
+    SqliteLibrary s;
     sqlite3 *db = nullptr;
     sqlite3_stmt *insert = nullptr, *average = nullptr, *stock = nullptr;
     std::string error;
@@ -244,7 +192,7 @@ void BM_BareSqliteTransaction(benchmark::State &state)
         state.SkipWithError(bare.error.c_str());
         return;
     }
-    Sqlite &s = bare.s;
+    SqliteLibrary &s = bare.s;
     sqlite3 *db = bare.db;
     sqlite3_stmt *insert = bare.insert, *average = bare.average, *stock = bare.stock;
     const auto run = [&s](sqlite3_stmt *st) {
