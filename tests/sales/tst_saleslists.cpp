@@ -13,20 +13,21 @@ namespace {
 void line(const SalesShop &shop, const QString &number, const QString &date, double quantity, double price = 2,
           const QString &customer = SalesShop::customer(), int fee = 0, const QString &goods = QStringLiteral("CP1"))
 {
-    shop.exec(QStringLiteral("insert into xf (luishuihao,chanpinbianhao,xiaoshoudanjia,xiaoshoushuliang,xiaojijine,riqi,"
-                             "kehubianhao,zhiyuanbianhao,beizhu,bdss,weixiufei) values (:n,:g,:p,:q,:x,:d,:c,:s,:b,:r,:f)"),
-              {{QStringLiteral("n"), number},
-               {QStringLiteral("g"), goods.isEmpty() ? QVariant() : QVariant(goods)},
-               {QStringLiteral("p"), price},
-               {QStringLiteral("q"), quantity},
-               {QStringLiteral("x"), price * quantity},
-               {QStringLiteral("d"), date},
-               {QStringLiteral("c"), customer},
-               {QStringLiteral("s"), SalesShop::staff()},
-               {QStringLiteral("b"), number.startsWith(QLatin1String("SFP")) ? QStringLiteral("pos结算")
-                                                                              : QStringLiteral("全款结算::")},
-               {QStringLiteral("r"), price * quantity + fee},
-               {QStringLiteral("f"), fee}});
+    shop.exec(
+        QStringLiteral("insert into xf (luishuihao,chanpinbianhao,xiaoshoudanjia,xiaoshoushuliang,xiaojijine,riqi,"
+                       "kehubianhao,zhiyuanbianhao,beizhu,bdss,weixiufei) values (:n,:g,:p,:q,:x,:d,:c,:s,:b,:r,:f)"),
+        {{QStringLiteral("n"), number},
+         {QStringLiteral("g"), goods.isEmpty() ? QVariant() : QVariant(goods)},
+         {QStringLiteral("p"), price},
+         {QStringLiteral("q"), quantity},
+         {QStringLiteral("x"), price * quantity},
+         {QStringLiteral("d"), date},
+         {QStringLiteral("c"), customer},
+         {QStringLiteral("s"), SalesShop::staff()},
+         {QStringLiteral("b"),
+          number.startsWith(QLatin1String("SFP")) ? QStringLiteral("pos结算") : QStringLiteral("全款结算::")},
+         {QStringLiteral("r"), price * quantity + fee},
+         {QStringLiteral("f"), fee}});
 }
 
 QStringList column(QSqlQueryModel &rows, const QString &field)
@@ -85,9 +86,9 @@ void tst_SalesLists::salesListViews_data()
     QTest::newRow("sales, query: the whole last day, repairs with goods")
         << sales << SalesList::View::Dated
         << QStringList{"SF261213000001", "SF261213000002", "SF261213000004", "SFP261213000003"};
-    QTest::newRow("sales, all")
-        << sales << SalesList::View::All
-        << QStringList{"SF261212000001", "SF261213000001", "SF261213000002", "SF261213000004", "SFP261213000003"};
+    QTest::newRow("sales, all") << sales << SalesList::View::All
+                                << QStringList{"SF261212000001", "SF261213000001", "SF261213000002", "SF261213000004",
+                                               "SFP261213000003"};
     QTest::newRow("repairs") << SalesList::Mode::Repair << SalesList::View::Opening
                              << QStringList{"SF261213000004", "SF261213000005"};
 }
@@ -151,7 +152,8 @@ void tst_SalesLists::actualSalesKeepsTiesAtTenthPlace()
     const QList<int> bought{12, 11, 10, 9, 8, 7, 6, 5, 4, 3, 3, 1};
     for (int i = 0; i < bought.size(); ++i) {
         const QString code = QStringLiteral("C%1").arg(i + 1, 2, 10, QLatin1Char('0'));
-        shop.exec(QStringLiteral("insert into khinfo ([编号],[客户名称]) values (:c, :c)"), {{QStringLiteral("c"), code}});
+        shop.exec(QStringLiteral("insert into khinfo ([编号],[客户名称]) values (:c, :c)"),
+                  {{QStringLiteral("c"), code}});
         line(shop, QStringLiteral("SF%1").arg(i), QStringLiteral("2026-12-13"), bought.at(i) + 1, 1, code);
         line(shop, QStringLiteral("KHTH%1").arg(i), QStringLiteral("2026-12-13"), -1, 1, code);
     }
