@@ -54,7 +54,8 @@ ActualSalesScreen::ActualSalesScreen(TDM_frm &dm, QWidget *parent) : QDialog(par
     money->addWidget(new QLabel(tr("到"), moneyBox), 1, 0);
     money->addWidget(m_moneyTo, 1, 1);
     money->addWidget(m_money, 2, 0, 1, 2);
-    const QStringList captions{tr("应收金额："), tr("实收金额："), tr("客户欠款："), tr("客户结余："), tr("退货金额：")};
+    const QStringList captions{tr("应收金额："), tr("实收金额："), tr("客户欠款："), tr("客户结余："),
+                               tr("退货金额：")};
     for (int i = 0; i < captions.size(); ++i) {
         auto *value = new QLabel(moneyBox);
         value->setTextInteractionFlags(Qt::TextSelectableByMouse);

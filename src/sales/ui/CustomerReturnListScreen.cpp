@@ -18,10 +18,7 @@
 #include <QTreeWidget>
 #include <QVBoxLayout>
 
-CustomerReturnListScreen::CustomerReturnListScreen(TDM_frm &dm, QWidget *parent)
-    : QDialog(parent)
-    , m_dm(dm)
-    , m_list(dm)
+CustomerReturnListScreen::CustomerReturnListScreen(TDM_frm &dm, QWidget *parent) : QDialog(parent), m_dm(dm), m_list(dm)
 {
     setWindowTitle(tr("客户退货列表"));
     setWindowFlag(Qt::WindowMaximizeButtonHint, true);
@@ -74,8 +71,7 @@ CustomerReturnListScreen::CustomerReturnListScreen(TDM_frm &dm, QWidget *parent)
         m_filter = {range, QString()};
         reload();
     });
-    connect(m_tree, &QTreeWidget::currentItemChanged, this,
-            [this](QTreeWidgetItem *item) { customerChosen(item); });
+    connect(m_tree, &QTreeWidget::currentItemChanged, this, [this](QTreeWidgetItem *item) { customerChosen(item); });
     connect(print, &QPushButton::clicked, this, &CustomerReturnListScreen::printList);
     connect(m_new, &QPushButton::clicked, this, &CustomerReturnListScreen::newReturn);
     connect(remove, &QPushButton::clicked, this, &CustomerReturnListScreen::deleteReturn);
@@ -154,8 +150,8 @@ bool CustomerReturnListScreen::printDocument()
     const int row = std::max(m_grid->currentRow(), 0);
     auto text = [this, row](const char *field) { return m_grid->value(row, QString::fromUtf8(field)).toString(); };
     auto value = [this, row](const char *field) { return m_grid->value(row, QString::fromUtf8(field)); };
-    const ReturnRow r{text("流水号"), text("日期"), text("客户名称"), text("经办职员"), text("备注"), text("产品名称"),
-                      text("型号"),   text("规格"), text("描述"),     value("退货单价"), value("退货数量"),
-                      value("退货金额")};
+    const ReturnRow r{text("流水号"), text("日期"),      text("客户名称"),  text("经办职员"),
+                      text("备注"),   text("产品名称"),  text("型号"),      text("规格"),
+                      text("描述"),   value("退货单价"), value("退货数量"), value("退货金额")};
     return printReport(m_dm, nullptr, m_list.documentReport(r), this);
 }
