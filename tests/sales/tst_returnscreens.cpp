@@ -71,11 +71,12 @@ void typeReturn(CustomerReturnScreen &screen, const QString &price, const QStrin
 // A settled sale of two CP1 at 5 and a return of one, as the documents write them.
 void saleAndReturn(const ScreenShop &shop)
 {
-    shop.exec(QStringLiteral("insert into xf (luishuihao,chanpinbianhao,xiaoshoudanjia,xiaoshoushuliang,xiaojijine,riqi,"
-                             "kehubianhao,zhiyuanbianhao,beizhu,bdss,weixiufei) values"
-                             " ('SF261213000001','CP1',5,2,10,'2026-12-13',:c,:s,'全款结算::',10,0),"
-                             " ('KHTH261213000001','CP1',5,-1,null,'2026-12-13',:c,:s,'客户退货',null,0)"),
-              {{QStringLiteral("c"), SalesShop::customer()}, {QStringLiteral("s"), SalesShop::staff()}});
+    shop.exec(
+        QStringLiteral("insert into xf (luishuihao,chanpinbianhao,xiaoshoudanjia,xiaoshoushuliang,xiaojijine,riqi,"
+                       "kehubianhao,zhiyuanbianhao,beizhu,bdss,weixiufei) values"
+                       " ('SF261213000001','CP1',5,2,10,'2026-12-13',:c,:s,'全款结算::',10,0),"
+                       " ('KHTH261213000001','CP1',5,-1,null,'2026-12-13',:c,:s,'客户退货',null,0)"),
+        {{QStringLiteral("c"), SalesShop::customer()}, {QStringLiteral("s"), SalesShop::staff()}});
 }
 
 }
