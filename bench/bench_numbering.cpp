@@ -6,7 +6,7 @@
 // generated on first use. STATIONER_BENCH_SCALE=small|medium|N-goods picks
 // another scale for a quick run.
 
-#include "ShopGenerator.h"
+#include "ShopCache.h"
 #include "data/TDM_frm.h"
 #include "util/Dialogs.h"
 
@@ -62,7 +62,7 @@ Shop &shop()
 {
     static Shop *s = [] {
         auto *shop = new Shop;
-        const QString path = ShopGenerator::cachedShop(benchScale());
+        const QString path = ShopCache::cachedShop(benchScale());
         shop->lastDay = ShopGenerator::lastBusinessDay(path);
         shop->dm = std::make_unique<TDM_frm>(shop->home.path(), shop->dialogs);
         shop->dm->connectTo(path);

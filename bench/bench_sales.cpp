@@ -15,7 +15,7 @@
 // disk: a commit waits for its fsync.
 
 #include "RecordingDialogs.h"
-#include "ShopGenerator.h"
+#include "ShopCache.h"
 #include "SqliteLibrary.h"
 #include "data/TDM_frm.h"
 #include "sales/SalesDocument.h"
@@ -44,7 +44,7 @@ QString shopCopy()
         std::fprintf(stderr, "bench_sales: copying the large shop (generated once, a few minutes)...\n");
         const QString folder = QCoreApplication::applicationDirPath() + QStringLiteral("/bench_sales_shop");
         QDir().mkpath(folder);
-        return ShopGenerator::cachedShopCopy(ShopGenerator::Scale::large(), folder);
+        return ShopCache::cachedShopCopy(ShopGenerator::Scale::large(), folder);
     }();
     return path;
 }
@@ -53,7 +53,7 @@ QString shopCopy()
 struct Program
 {
     RecordingDialogs dialogs;
-    TDM_frm dm{ShopGenerator::cacheFolder(), dialogs};
+    TDM_frm dm{ShopCache::cacheFolder(), dialogs};
     SalesHeader header;
     QStringList goods;
 
@@ -72,9 +72,9 @@ struct Program
                                         {{QStringLiteral("b"), header.customerCode}})
                                   .toString();
         header.staffCode = dm.scalar(QStringLiteral("select [编号] from zyinfo order by ID limit 1")).toString();
-        header.staffName =
-            dm.scalar(QStringLiteral("select [姓名] from zyinfo where [编号]=:b"), {{QStringLiteral("b"), header.staffCode}})
-                .toString();
+        header.staffName = dm.scalar(QStringLiteral("select [姓名] from zyinfo where [编号]=:b"),
+                                     {{QStringLiteral("b"), header.staffCode}})
+                               .toString();
         // Goods spread over the whole catalogue, so no page stays warm.
         QSqlQuery q = dm.OpenQuery(QStringLiteral("select bianhao from spinfo where rowid % 97 = 0 order by rowid"));
         while (q.next())
@@ -192,8 +192,7 @@ struct Bare
                      "INSERT INTO xf (luishuihao, chanpinbianhao, xiaoshoudanjia, xiaoshoushuliang, xiaojijine,"
                      " AvgPrice) VALUES (?1, ?2, 2.25, 2, 4.5, 1)",
                      -1, &line, nullptr);
-        s.prepare_v2(db, "DELETE FROM xf WHERE chanpinbianhao IS NULL AND luishuihao = ?1", -1, &placeholder,
-                     nullptr);
+        s.prepare_v2(db, "DELETE FROM xf WHERE chanpinbianhao IS NULL AND luishuihao = ?1", -1, &placeholder, nullptr);
         s.prepare_v2(db,
                      "UPDATE xf SET riqi = ?1, kehubianhao = ?2, zhiyuanbianhao = ?3, beizhu = ?4, bdss = ?5,"
                      " weixiufei = 0, weixiuxiangmu = NULL, weixiubeizhu = NULL WHERE luishuihao = ?6",
@@ -202,8 +201,8 @@ struct Bare
                      "INSERT INTO khjiaofei_m (kehubianhao, riqi, shijijine, zhaiyao, jingbanrenbianhao,"
                      " pingzhenghao) VALUES (?1, ?2, ?3, ?4, ?5, ?6)",
                      -1, &payment, nullptr);
-        s.prepare_v2(db, "UPDATE zhuangwu SET quankuanjine = coalesce(quankuanjine, 0) + ?1 WHERE unitbianhao = ?2",
-                     -1, &debt, nullptr);
+        s.prepare_v2(db, "UPDATE zhuangwu SET quankuanjine = coalesce(quankuanjine, 0) + ?1 WHERE unitbianhao = ?2", -1,
+                     &debt, nullptr);
         s.prepare_v2(db, "UPDATE spinfo SET kucun = coalesce(kucun, 0) - 2 WHERE bianhao = ?1", -1, &stock, nullptr);
         if (!line || !placeholder || !header || !payment || !debt || !stock)
             error = s.errmsg(db);
@@ -306,8 +305,7 @@ void BM_BareSettle20(benchmark::State &state)
         s.bind_text(bare.payment, 6, voucher.c_str(), -1, SQLITE_STATIC);
         s.bind_double(bare.debt, 1, 80);
         s.bind_text(bare.debt, 2, customer.c_str(), -1, SQLITE_STATIC);
-        ok = ok && bare.run(bare.placeholder) && bare.run(bare.header) && bare.run(bare.payment)
-            && bare.run(bare.debt);
+        ok = ok && bare.run(bare.placeholder) && bare.run(bare.header) && bare.run(bare.payment) && bare.run(bare.debt);
         ok = s.exec(bare.db, ok ? "COMMIT" : "ROLLBACK", nullptr, nullptr, nullptr) == SQLITE_OK && ok;
         if (!ok) {
             state.SkipWithError(s.errmsg(bare.db));
@@ -387,8 +385,8 @@ int main(int argc, char **argv)
                     " the same two writes bare: p99 %.3f ms\n",
                     p99, reporter.figure("BM_AddLine/max"), reporter.figure("BM_BareAddLine/p99"));
     if (settle > 0 && bare > 0)
-        std::printf("settle 20 lines: median %.3f ms, bare transaction %.3f ms, ratio %.2f (target <= 1.5)\n",
-                    settle, bare, settle / bare);
+        std::printf("settle 20 lines: median %.3f ms, bare transaction %.3f ms, ratio %.2f (target <= 1.5)\n", settle,
+                    bare, settle / bare);
     benchmark::Shutdown();
     g_openDocument.reset();
     g_program.reset();

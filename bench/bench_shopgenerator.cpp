@@ -1,7 +1,7 @@
 // How fast the shop generator fills a new database (rows written per second
 // of wall time, index building included).
 
-#include "ShopGenerator.h"
+#include "data/ShopGenerator.h"
 
 #include <benchmark/benchmark.h>
 

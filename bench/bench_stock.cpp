@@ -10,7 +10,7 @@
 // (shell_query, an index into the candidates), our fastest run (best_ms)
 // and our fastest and mean runs over the shell's (vs_shell, mean_vs_shell).
 
-#include "ShopGenerator.h"
+#include "ShopCache.h"
 #include "data/DateRange.h"
 #include "data/TDM_frm.h"
 #include "purchasing/PurchaseLists.h"
@@ -46,7 +46,7 @@ QString shopPath()
 {
     static const QString path = [] {
         std::fprintf(stderr, "bench_stock: the large shop (generated once, a few minutes)...\n");
-        return ShopGenerator::cachedShop(ShopGenerator::Scale::large());
+        return ShopCache::cachedShop(ShopGenerator::Scale::large());
     }();
     return path;
 }
@@ -67,7 +67,7 @@ DateRange year()
 struct Program
 {
     RecordingDialogs dialogs;
-    TDM_frm dm{ShopGenerator::cacheFolder(), dialogs};
+    TDM_frm dm{ShopCache::cacheFolder(), dialogs};
     Program()
     {
         dm.connectTo(shopPath());

@@ -5,7 +5,7 @@
 //                 [--end YYYY-MM-DD] [--years N] [--seed N]
 //                 [--sales-lines N] [--movement-lines N] [--force] [--verbose]
 
-#include "ShopGenerator.h"
+#include "data/ShopGenerator.h"
 #include "data/DbError.h"
 
 #include <QCommandLineParser>

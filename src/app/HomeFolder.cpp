@@ -1,5 +1,8 @@
 #include "app/HomeFolder.h"
 
+#include "data/DbError.h"
+#include "data/ShopGenerator.h"
+
 #include <QCoreApplication>
 #include <QDir>
 #include <QDirIterator>
@@ -47,6 +50,20 @@ static bool copyTree(const QString &from, const QString &to, QString *error)
     return true;
 }
 
+// A shop to practise on, written by the program itself. Without it the
+// program still starts; the switch to it then says the file is missing.
+static void writeDemonstrationShop(const QString &home)
+{
+    const QString path = home + QStringLiteral("/Data/SampleData.db");
+    if (QFileInfo::exists(path))
+        return;
+    try {
+        ShopGenerator::generateDemonstrationShop(path);
+    } catch (const DbError &e) {
+        qWarning("demonstration shop not written: %s", qPrintable(e.message()));
+    }
+}
+
 bool prepare(const QString &home, const QString &defaults, QString *error)
 {
     QString ignored;
@@ -73,6 +90,7 @@ bool prepare(const QString &home, const QString &defaults, QString *error)
         QDir(staging).removeRecursively();
         return false;
     }
+    writeDemonstrationShop(staging);
     if (!QDir().rename(staging, home)) {
         QDir(staging).removeRecursively();
         *error = QStringLiteral("无法创建文件夹 %1").arg(home);

@@ -12,7 +12,8 @@ QString defaultPath();
 QString shippedDefaultsPath();
 
 // A home folder that does not exist yet is created and filled from the
-// shipped defaults; an existing one is left exactly as it is. Returns false
+// shipped defaults and gets the demonstration shop (Data/SampleData.db); an
+// existing one is left exactly as it is. Returns false
 // with a reason when the folder cannot be made.
 bool prepare(const QString &home, const QString &defaults, QString *error);
 

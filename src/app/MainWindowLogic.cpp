@@ -1,5 +1,6 @@
 #include "app/MainWindowLogic.h"
 
+#include "app/Startup.h"
 #include "commands/ScreenRegistry.h"
 #include "data/DbError.h"
 #include "data/TDM_frm.h"
@@ -28,6 +29,18 @@ MainWindowLogic::StartupResult MainWindowLogic::runStartupSequence(const Startup
     if (steps.login && !steps.login())
         return StartupResult::EndProgram;
     return StartupResult::Ready;
+}
+
+MainWindowLogic::StartupResult MainWindowLogic::reopenShopDatabase(const std::function<bool()> &reconnect,
+                                                                   const StartupSteps &steps)
+{
+    if (!reconnect())
+        return m_dm.isOpen() ? StartupResult::Unchanged : StartupResult::EndProgram;
+    // The previous user is nobody on this file, even when the sequence stops
+    // before its login.
+    m_dm.clearSession();
+    startupSweep().run(m_dm);
+    return runStartupSequence(steps, false);
 }
 
 void MainWindowLogic::prepareDatabase()

@@ -27,10 +27,19 @@ public:
         Ready,        // a user is logged in
         EndProgram,   // the login ended the program, or a database error at program start
         Stopped,      // a database error after a database switch: the program goes on
+        Unchanged,    // the reconnect failed and the previous file is still in use, its session untouched
     };
     // Default rows, walk-in customer, company name, administrator row,
     // transfer item, login — in that order.
     StartupResult runStartupSequence(const StartupSteps &steps, bool atProgramStart);
+
+    // The database switch and a restore: `reconnect` points the data module
+    // at another (or the same, renewed) file and says whether it did. When it
+    // did, the login state is cleared, the start-up sweep and the start-up
+    // sequence run on the file now open, and only the login of that sequence
+    // makes a user current again. A failed reconnect that left no database
+    // open gives EndProgram.
+    StartupResult reopenShopDatabase(const std::function<bool()> &reconnect, const StartupSteps &steps);
 
     // --- commands ----------------------------------------------------------
     enum class RunResult {

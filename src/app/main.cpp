@@ -4,6 +4,7 @@
 #include "app/ui/Tmain_frm.h"
 #include "app/ui/Twelcome_frm.h"
 #include "data/TDM_frm.h"
+#include "widgets/ActivateAfterDialog.h"
 #include "widgets/EnterPressesButton.h"
 #include "widgets/QtDialogs.h"
 
@@ -76,6 +77,7 @@ int main(int argc, char *argv[])
         app.installTranslator(&qtTranslator);
     setChineseFont(app);
     EnterPressesButton::install(&app);
+    ActivateAfterDialog::install(&app);
 
     QtDialogs dialogs;
     const QString home = QDir::cleanPath(QFileInfo(homeArgument).absoluteFilePath());

@@ -1,6 +1,7 @@
 #include "data/CodeSeries.h"
 
 #include "data/DbError.h"
+#include "data/Schema.h"
 #include "data/TDM_frm.h"
 #include "data/Transaction.h"
 
@@ -138,8 +139,14 @@ void ensure(const TDM_frm &dm)
             // Seeded from every place the series' codes can be, under the
             // write lock, so no insert slips in between.
             qlonglong highest = dm.highestNumber(s.master.column, s.master.table, s.prefix);
-            for (const Column &c : s.references)
+            QSqlDatabase db = dm.db();
+            for (const Column &c : s.references) {
+                // A file of an older layout opens before the upgrade adds
+                // these tables and columns; they hold no codes yet.
+                if (!Schema::tableExists(db, c.table) || !Schema::columnExists(db, c.table, c.column))
+                    continue;
                 highest = std::max(highest, dm.highestNumber(c.column, c.table, s.prefix));
+            }
             dm.ExecuteSQL(
                 QStringLiteral("INSERT INTO %1 (series, highest) VALUES (:series, :highest)").arg(quoted(kTable)),
                 {{QStringLiteral("series"), k}, {QStringLiteral("highest"), highest}});

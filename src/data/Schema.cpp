@@ -173,6 +173,38 @@ QStringList tableNames()
     return names;
 }
 
+QString tableDefinition(const QString &table)
+{
+    const QStringList names = tableNames();
+    for (int i = 0; i < names.size(); ++i)
+        if (names.at(i).compare(table, Qt::CaseInsensitive) == 0)
+            return QString::fromUtf8(kTables[i]);
+    return QString();
+}
+
+QList<Index> indexes()
+{
+    QList<Index> list;
+    for (const char *text : kIndexes) {
+        const QString sql = QString::fromUtf8(text);
+        // "CREATE INDEX name ON table(columns)"
+        const QStringList words = sql.split(QLatin1Char(' '));
+        const QString target = words.at(4);
+        list.append({words.at(2), target.left(target.indexOf(QLatin1Char('('))), sql});
+    }
+    return list;
+}
+
+bool indexExists(QSqlDatabase &db, const QString &name)
+{
+    QSqlQuery q(db);
+    q.prepare(QStringLiteral("SELECT 1 FROM sqlite_master WHERE type='index' AND name = :n COLLATE NOCASE"));
+    q.bindValue(QStringLiteral(":n"), name);
+    if (!q.exec())
+        throw DbError(q.lastError());
+    return q.next();
+}
+
 bool tableExists(QSqlDatabase &db, const QString &table)
 {
     QSqlQuery q(db);

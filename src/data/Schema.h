@@ -15,6 +15,19 @@ void createWorkTables(QSqlDatabase &db);
 
 // Names of the stored tables a new database holds.
 QStringList tableNames();
+// The CREATE TABLE statement of one of them (names compare without regard to
+// case); empty for any other name.
+QString tableDefinition(const QString &table);
+
+struct Index
+{
+    QString name;
+    QString table;
+    QString sql;
+};
+// Every index a new database holds, with the statement that makes it.
+QList<Index> indexes();
+bool indexExists(QSqlDatabase &db, const QString &name);
 
 bool tableExists(QSqlDatabase &db, const QString &table);
 bool columnExists(QSqlDatabase &db, const QString &table, const QString &column);

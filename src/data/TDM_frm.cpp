@@ -141,6 +141,55 @@ void TDM_frm::close()
     m_databasePath.clear();
 }
 
+bool TDM_frm::UseSampleDatabase()
+{
+    const QString path = sampleDatabasePath();
+    // Connecting would create a missing file as a new, empty shop.
+    if (!QFileInfo(path).isFile()) {
+        ShowError(QStringLiteral("没有找到示例数据库文件\"%1\"").arg(QDir::toNativeSeparators(path)));
+        return false;
+    }
+    const QString previous = m_databasePath.isEmpty() ? userDatabasePath() : m_databasePath;
+    try {
+        connectTo(path);
+        return true;
+    } catch (const DbError &e) {
+        ShowError(e.message());
+    }
+    try {
+        connectTo(previous);
+    } catch (const DbError &e) {
+        ShowError(QStringLiteral("发生错误: \"%1\" 程序将关闭,请重新启动程序!").arg(e.message()));
+        return false;
+    }
+    ShowError(QStringLiteral("程序仍使用现在的数据库!"));
+    return false;
+}
+
+bool TDM_frm::UseUserDatabase()
+{
+    try {
+        connectTo(userDatabasePath());
+        return true;
+    } catch (const DbError &e) {
+        ShowError(QStringLiteral("发生错误: \"%1\" 程序将关闭,请重新启动程序!").arg(e.message()));
+        return false;
+    }
+}
+
+void TDM_frm::clearSession()
+{
+    UserUnitName.clear();
+    CurrentUserCode.clear();
+    CurrentUserName.clear();
+    CurrentUserRole.clear();
+    DefaultCustomerCode.clear();
+    DefaultCustomerName.clear();
+    SalesDocumentMode.clear();
+    LastAmountReceived = Money();
+    m_promisManger.load({});
+}
+
 bool TDM_frm::isOpen() const
 {
     return QSqlDatabase::contains(m_connectionName) && QSqlDatabase::database(m_connectionName, false).isOpen();

@@ -41,6 +41,13 @@ public:
     void connectTo(const QString &path);
     void close();
     bool isOpen() const;
+
+    // The switch between the user and the demonstration database. True when
+    // the connection now points to the requested file. False after a message:
+    // with isOpen() the previous file is still in use; without it no database
+    // is open any more and the program has to end.
+    bool UseSampleDatabase();
+    bool UseUserDatabase();
     QSqlDatabase db() const;
     Dialogs &dialogs() const { return m_dialogs; }
 
@@ -57,6 +64,9 @@ public:
     QString DefaultCustomerName;
     QString SalesDocumentMode;   // "销售" or "维修"
     Money LastAmountReceived;
+    // Forgets who is logged in, the permission list and every value read from
+    // the file: nothing of one database's session carries over to another.
+    void clearSession();
 
     // --- queries and statements (values are always bound) -----------------
     // Runs a read query; the result is positioned before its first row.

@@ -4,10 +4,13 @@
 #include "data/SqlValues.h"
 #include "data/TDM_frm.h"
 #include "data/Transaction.h"
+#include "masterdata/ExtraPriceModel.h"
+#include "masterdata/GoodsCatalog.h"
 #include "util/Dialogs.h"
 
 #include <QLoggingCategory>
 #include <QSqlQuery>
+#include <QSqlQueryModel>
 
 Q_LOGGING_CATEGORY(lcSales, "stationer.sales")
 
@@ -255,6 +258,66 @@ int SalesDocument::lineCount() const
                                " and xiaoshoushuliang <> 0"),
                 lsh(m_number))
         .toInt();
+}
+
+std::optional<int> SalesDocument::lineCountOrReport() const
+{
+    return readOrReport(m_dialogs, [this] { return lineCount(); });
+}
+
+std::unique_ptr<QSqlQueryModel> SalesDocument::openLinesOrReport() const
+{
+    return openLinesOrReport(m_dm, m_dialogs, m_number);
+}
+
+std::unique_ptr<QSqlQueryModel> SalesDocument::openLinesOrReport(const TDM_frm &dm, Dialogs &dialogs,
+                                                                 const QString &number)
+{
+    auto lines = readOrReport(dialogs, [&dm, &number] {
+        return dm.OpenDataSet(
+            QStringLiteral("select spinfo.bianhao as 编号,spinfo.tiaoxingma as 条形码,spinfo.mingcheng as 商品名称,"
+                           "spinfo.xinghao as 型号,spinfo.guige as 规格,spinfo.miaoshu as 描述,"
+                           "spinfo.jiliangdanwei as 计量单位,xf.xiaoshoudanjia as 单价,xf.xiaoshoushuliang as 数量,"
+                           "xf.xiaojijine as 小计金额\n"
+                           "from spinfo, xf\n"
+                           "where spinfo.bianhao=xf.chanpinbianhao and luishuihao=:lsh and xiaoshoushuliang <>0"
+                           " order by xf.ID"),
+            lsh(number));
+    });
+    return lines ? std::move(*lines) : nullptr;
+}
+
+QStringList SalesDocument::repairItemsOrReport(const TDM_frm &dm, Dialogs &dialogs)
+{
+    return readOrReport(dialogs,
+                        [&dm] {
+                            return dm
+                                .ColumnValueList(QStringLiteral("weixiuxiangmu"), QStringLiteral("xf"),
+                                                 QStringLiteral("where weixiuxiangmu <> ''"), true)
+                                .split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+                        })
+        .value_or(QStringList());
+}
+
+std::optional<SalesDocument::GoodsFacts> SalesDocument::goodsFactsOrReport(const TDM_frm &dm, Dialogs &dialogs,
+                                                                           const QString &goodsCode)
+{
+    return readOrReport(dialogs, [&dm, &goodsCode] {
+        GoodsFacts facts;
+        QSqlQuery q =
+            dm.OpenQuery(QStringLiteral("select kucun from spinfo where bianhao=:bianhao and cptype=:cptype"),
+                         {{QStringLiteral("bianhao"), goodsCode}, {QStringLiteral("cptype"), GoodsKind::counted()}});
+        if (q.next())
+            facts.stock = Money::fromVariant(q.value(0));
+        q.finish();
+        ExtraPriceModel extra;
+        extra.load(dm, goodsCode);
+        for (int row = 0; row < extra.rowCount(); ++row)
+            facts.extraPrices.append(
+                {Money::fromVariant(extra.data(extra.index(row, ExtraPriceModel::Price), Qt::EditRole)),
+                 extra.data(extra.index(row, ExtraPriceModel::Notes)).toString()});
+        return facts;
+    });
 }
 
 Money SalesDocument::goodsTotal() const

@@ -3,10 +3,14 @@
 #include "util/Money.h"
 
 #include <QDate>
+#include <QList>
 #include <QString>
+#include <QStringList>
+#include <memory>
 #include <optional>
 
 class Dialogs;
+class QSqlQueryModel;
 class TDM_frm;
 
 // What the document screen holds besides its lines: written onto the rows at
@@ -79,8 +83,28 @@ public:
     // "取消": true when the document is gone and the screen may close.
     bool cancel();
 
-    // Read from the stored rows, never from a grid.
+    // Read from the stored rows, never from a grid. These throw DbError;
+    // the ...OrReport forms report it and return null / nullopt.
     int lineCount() const;
+    std::optional<int> lineCountOrReport() const;
+    // The grid's rows: goods, barcode, name, model, size, description, unit,
+    // price, quantity, line amount, in the order they were added.
+    std::unique_ptr<QSqlQueryModel> openLinesOrReport() const;
+    // The same for any document, settled or not (the document view).
+    static std::unique_ptr<QSqlQueryModel> openLinesOrReport(const TDM_frm &dm, Dialogs &dialogs,
+                                                             const QString &number);
+    // The repair items used before, for the "维修项目" list; empty after a
+    // reported database error.
+    static QStringList repairItemsOrReport(const TDM_frm &dm, Dialogs &dialogs);
+
+    // What "单价与数量" shows of a goods: its stock (none for goods not kept
+    // in stock) and its extra prices with their notes.
+    struct GoodsFacts
+    {
+        std::optional<Money> stock;
+        QList<std::pair<Money, QString>> extraPrices;
+    };
+    static std::optional<GoodsFacts> goodsFactsOrReport(const TDM_frm &dm, Dialogs &dialogs, const QString &goodsCode);
     Money goodsTotal() const;
     bool goodsInDocument(const QString &goodsCode) const;
 

@@ -1,5 +1,7 @@
 #include "widgets/DateRangeBar.h"
 
+#include "widgets/ScreenParts.h"
+
 #include <QDateEdit>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -14,7 +16,7 @@ DateRangeBar::DateRangeBar(const QDate &today, QWidget *parent)
     auto makeEdit = [this] {
         auto *e = new QDateEdit(this);
         e->setCalendarPopup(true);
-        e->setDisplayFormat(QStringLiteral("yyyy年M月d日"));
+        e->setDisplayFormat(ScreenParts::longDateFormat());
         return e;
     };
     m_fromEdit = makeEdit();

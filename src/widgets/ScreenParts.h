@@ -22,6 +22,11 @@ QPushButton *button(const QString &text, QWidget *parent, QBoxLayout *layout = n
 // Hides the screen's buttons whose text is one of `texts` (what a command
 // of the main window asks to hide).
 void hideButtons(QWidget *screen, const QStringList &texts);
+// How a document's date reads: "2026年12月13日", whatever the system locale.
+inline QString longDateFormat()
+{
+    return QStringLiteral("yyyy'年'M'月'd'日'");
+}
 
 }
 

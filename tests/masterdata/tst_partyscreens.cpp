@@ -21,6 +21,8 @@
 #include <QMenu>
 #include <QPushButton>
 #include <QTableView>
+#include <QSignalSpy>
+#include <QApplication>
 #include <QtTest>
 
 namespace {
@@ -152,6 +154,39 @@ private Q_SLOTS:
                 menu << a->text();
         QCOMPARE(menu,
                  (QStringList{QStringLiteral("选定"), QStringLiteral("打开过虑栏"), QStringLiteral("关闭过虑栏")}));
+    }
+
+    // Enter filters, Enter again on the same text chooses the row found, once.
+    void chooserByEnterTwiceInTheSearch()
+    {
+        TestShop shop;
+        addCustomers(shop);
+        Tkehu_select_frm chooser(*shop.dm);
+        QSignalSpy finished(&chooser, &QDialog::finished);
+        QLineEdit *search = chooser.searchEdit();
+        QTest::keyClick(search, Qt::Key_Return);   // nothing searched yet: only filters
+        QCOMPARE(finished.count(), 0);
+        search->setText(QStringLiteral("晨光"));
+        QTest::keyClick(search, Qt::Key_Return);
+        QCOMPARE(chooser.grid()->rowCount(), 1);
+        QCOMPARE(finished.count(), 0);
+        QTest::keyClick(search, Qt::Key_Return);
+        QCOMPARE(finished.count(), 1);
+        QCOMPARE(chooser.result(), int(QDialog::Accepted));
+        QVERIFY(chooser.chosen());
+        QCOMPARE(chooser.chosen()->name, chooser.grid()->value(0, QStringLiteral("客户名称")).toString());
+    }
+
+    void downLeavesTheSearchForTheRows()
+    {
+        TestShop shop;
+        addCustomers(shop);
+        Tkehu_select_frm chooser(*shop.dm);
+        chooser.show();
+        QVERIFY(QTest::qWaitForWindowActive(&chooser));
+        chooser.searchEdit()->setFocus();
+        QTest::keyClick(chooser.searchEdit(), Qt::Key_Down);
+        QCOMPARE(QApplication::focusWidget(), chooser.grid()->view());
     }
 
     void doubleClickOnAnEmptyList()

@@ -66,6 +66,7 @@ private Q_SLOTS:
     void settlement_creditHiddenForBalance();
     void settlement_debtShownAndEnterSettlesOnce();
     void settlement_methodChoiceFromBalance();
+    void settlement_creditByArrowsAndEnter();
     void priceQuantity_enterMovesOnAndAddsOnce();
     void priceQuantity_otherPricesHiddenForOrdinaryStaff();
     void view_printWithoutTemplate();
@@ -255,6 +256,36 @@ void tst_SalesScreens::settlement_creditHiddenForBalance()
     QVERIFY(screen.option(SettlementKind::Full)->isChecked());
     QCOMPARE(screen.fullEdit()->text(), QStringLiteral("80"));
     QVERIFY(!screen.discountedEdit()->isVisible());
+    // The arrows go round the two kinds shown.
+    QTest::keyClick(screen.option(SettlementKind::Full), Qt::Key_Down);
+    QVERIFY(screen.option(SettlementKind::Discounted)->isChecked());
+    QTest::keyClick(screen.option(SettlementKind::Discounted), Qt::Key_Down);
+    QVERIFY(screen.option(SettlementKind::Full)->isChecked());
+}
+
+void tst_SalesScreens::settlement_creditByArrowsAndEnter()
+{
+    ScreenShop shop;
+    SalesDocument doc(*shop.dm, shop.dialogs, SalesDocument::Mode::Sales);
+    QVERIFY(doc.open());
+    QVERIFY(doc.addLine(QStringLiteral("CP1"), QStringLiteral("40"), QStringLiteral("2")));
+    SettlementScreen screen(*shop.dm, doc, SalesShop::header());
+    QVERIFY(showActive(screen));
+    screen.option(SettlementKind::Full)->setFocus(Qt::BacktabFocusReason);
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Down);
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Down);
+    QCOMPARE(QApplication::focusWidget(), screen.option(SettlementKind::Credit));
+    QVERIFY(screen.option(SettlementKind::Credit)->isChecked());
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+    QCOMPARE(QApplication::focusWidget(), screen.paidNowEdit());
+    QTest::keyClicks(screen.paidNowEdit(), QStringLiteral("30"));
+    QTest::keyClick(screen.paidNowEdit(), Qt::Key_Return);
+    QCOMPARE(screen.debtEdit()->text(), QStringLiteral("50"));
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+    QTRY_VERIFY(!screen.isVisible());
+    QCOMPARE(shop.account(), QStringLiteral("0.00/50.00"));
+    QCOMPARE(shop.count(QStringLiteral("khjiaofei_m")), 1);
+    QCOMPARE(shop.dialogs.shown, QStringList());
 }
 
 void tst_SalesScreens::settlement_debtShownAndEnterSettlesOnce()

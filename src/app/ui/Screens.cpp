@@ -4,6 +4,7 @@
 #include "app/ui/Tuser_unit_frm.h"
 #include "commands/ScreenRegistry.h"
 #include "data/TDM_frm.h"
+#include "data/ui/TfrmUpdateDB.h"
 #include "masterdata/ui/MasterdataScreens.h"
 #include "purchasing/ui/PurchasingScreens.h"
 #include "sales/ui/SalesScreens.h"
@@ -21,6 +22,11 @@ void registerAllScreens(ScreenRegistry &registry, const ScreenContext &context)
     });
     registry.add(CommandTable::companyNameAction(), [&dm, parent](const Command &c) {
         Tuser_unit_frm screen(dm, parent);
+        execScreen(screen, c);
+    });
+
+    registry.add(CommandTable::upgradeDatabaseAction(), [&dm, parent](const Command &c) {
+        TfrmUpdateDB screen(dm, parent);
         execScreen(screen, c);
     });
 

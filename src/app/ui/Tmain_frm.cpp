@@ -28,9 +28,9 @@ Tmain_frm::Tmain_frm(const Branding &branding, Dialogs &dialogs, QWidget *parent
 {
     // Only the main window carries the program's name and version; a display
     // name would be appended to every dialog's and message box's own caption.
-    setWindowTitle(m_branding.caption());
-    m_status = new QLabel(m_branding.statusLine(), this);
+    m_status = new QLabel(this);
     statusBar()->addWidget(m_status, 1);
+    resetFrame();
     buildMenus();
     m_navigation = new NavigationPanel(m_branding.info(QStringLiteral("softname")).trimmed(), this);
     connect(m_navigation, &NavigationPanel::commandTriggered, this, &Tmain_frm::runCommand);
@@ -115,17 +115,33 @@ void Tmain_frm::showEvent(QShowEvent *event)
     QTimer::singleShot(0, this, [this] { runStartupSequence(true); });
 }
 
-void Tmain_frm::runStartupSequence(bool atProgramStart)
+void Tmain_frm::resetFrame()
 {
-    if (!m_logic)
-        return;
+    setWindowTitle(m_branding.caption());
+    m_status->setText(m_branding.statusLine());
+}
+
+MainWindowLogic::StartupSteps Tmain_frm::startupSteps()
+{
     MainWindowLogic::StartupSteps steps;
     steps.askCompanyName = [this] {
         Tuser_unit_frm company(*m_dm, this);
         company.exec();
     };
-    steps.login = [this] { return login(true); };
-    switch (m_logic->runStartupSequence(steps, atProgramStart)) {
+    steps.login = [this] {
+        // After a switch the panel must not show the previous file's user
+        // behind the login dialog.
+        refreshSession();
+        return login(true);
+    };
+    return steps;
+}
+
+void Tmain_frm::runStartupSequence(bool atProgramStart)
+{
+    if (!m_logic)
+        return;
+    switch (m_logic->runStartupSequence(startupSteps(), atProgramStart)) {
     case MainWindowLogic::StartupResult::Ready:
         m_ready = true;
         refreshSession();
@@ -134,6 +150,7 @@ void Tmain_frm::runStartupSequence(bool atProgramStart)
         endProgram();
         break;
     case MainWindowLogic::StartupResult::Stopped:
+    case MainWindowLogic::StartupResult::Unchanged:
         refreshSession();
         break;
     }
@@ -150,7 +167,8 @@ bool Tmain_frm::login(bool atStartUp)
 
 void Tmain_frm::shiftChange()
 {
-    if (!m_dm)
+    // After a stopped start-up only the start-up login may make a user current.
+    if (!m_dm || !m_ready)
         return;
     if (!login(false))
         endProgram();
@@ -190,13 +208,51 @@ void Tmain_frm::takeKeyboardBack()
 
 void Tmain_frm::switchDatabase(bool sampleDatabase)
 {
-    const bool switched = m_ready && m_databaseSwitch && m_databaseSwitch(sampleDatabase);
-    if (!switched) {
-        // The radio entries show the database in use.
-        (sampleDatabase ? m_useUser : m_useSample)->setChecked(true);
+    if (!m_dm)
         return;
+    if (sampleDatabase)
+        reopenShopDatabase(
+            ShopDatabase::Sample, [this] { return m_dm->UseSampleDatabase(); },
+            tr("当前使用演示数据库, 处于学习模式!"));
+    else
+        reopenShopDatabase(
+            ShopDatabase::User, [this] { return m_dm->UseUserDatabase(); }, tr("当前使用用户数据库!"));
+}
+
+bool Tmain_frm::reopenShopDatabase(ShopDatabase database, const std::function<bool()> &reconnect,
+                                   const QString &afterLogin)
+{
+    if (!m_logic)
+        return false;
+    const auto reconnectAndReset = [&] {
+        if (!reconnect())
+            return false;
+        m_ready = false;
+        m_database = database;
+        resetFrame();
+        if (database == ShopDatabase::Sample)
+            setWindowTitle(windowTitle() + tr("  [演示数据, 学习模式]"));
+        return true;
+    };
+    const MainWindowLogic::StartupResult result = m_logic->reopenShopDatabase(reconnectAndReset, startupSteps());
+    // The radio entries show the database in use, also after a failed switch.
+    (m_database == ShopDatabase::Sample ? m_useSample : m_useUser)->setChecked(true);
+    switch (result) {
+    case MainWindowLogic::StartupResult::Ready:
+        m_ready = true;
+        refreshSession();
+        if (!afterLogin.isEmpty())
+            m_dialogs.information(afterLogin);
+        return true;
+    case MainWindowLogic::StartupResult::EndProgram:
+        endProgram();
+        return false;
+    case MainWindowLogic::StartupResult::Stopped:
+    case MainWindowLogic::StartupResult::Unchanged:
+        refreshSession();
+        return false;
     }
-    runStartupSequence(false);
+    return false;
 }
 
 void Tmain_frm::openHelp()

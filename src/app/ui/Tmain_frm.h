@@ -30,11 +30,16 @@ public:
     QString statusText() const;
     ScreenRegistry &screens() { return m_screens; }
 
-    // The database switch of the "[演示数据]" menu: called with true for the
-    // demonstration database, false for the user database; returns true when
-    // the switch happened, after which the start-up sequence runs again.
-    using DatabaseSwitch = std::function<bool(bool sampleDatabase)>;
-    void setDatabaseSwitch(DatabaseSwitch databaseSwitch) { m_databaseSwitch = std::move(databaseSwitch); }
+    enum class ShopDatabase { User, Sample };
+    // Reconnects the data module by `reconnect` and, when that worked, starts
+    // over on the file it opened: caption and status line anew (the
+    // demonstration database marked), the login state cleared, the start-up
+    // sequence with its login, then `afterLogin` (when given) once a user is
+    // logged in. Until that login no command runs. True when a user is logged
+    // in again. A failed reconnect that left no database open ends the
+    // program. The "[演示数据]" menu and the restore of a backup use it.
+    bool reopenShopDatabase(ShopDatabase database, const std::function<bool()> &reconnect,
+                            const QString &afterLogin = QString());
 
     // Default rows, company name, login. At program start a database error or
     // a login that gives up ends the program.
@@ -57,6 +62,9 @@ private:
     // After a screen closed: the main window is active again.
     void takeKeyboardBack();
     void switchDatabase(bool sampleDatabase);
+    MainWindowLogic::StartupSteps startupSteps();
+    // Caption and status line as the branding gives them.
+    void resetFrame();
     // Shows the login dialog; false when the program is to end.
     bool login(bool atStartUp);
     void openHelp();
@@ -72,7 +80,7 @@ private:
     QLabel *m_status = nullptr;
     QAction *m_useSample = nullptr;
     QAction *m_useUser = nullptr;
-    DatabaseSwitch m_databaseSwitch;
+    ShopDatabase m_database = ShopDatabase::User;
     bool m_shown = false;
     bool m_ready = false;
     bool m_ending = false;

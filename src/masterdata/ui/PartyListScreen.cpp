@@ -10,6 +10,7 @@
 #include <QFrame>
 #include <QGuiApplication>
 #include <QHBoxLayout>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
@@ -60,7 +61,8 @@ PartyListScreen::PartyListScreen(const QString &title, const QString &heading, Q
     });
     onEmptyListDoubleClick(m_grid, [this] { rowActivated(); });
     connect(m_grid, &DataGrid::rowActivated, this, [this] { rowActivated(); });
-    connect(m_search, &QLineEdit::returnPressed, this, &PartyListScreen::applySearch);
+    connect(m_search, &QLineEdit::returnPressed, this, &PartyListScreen::searchEntered);
+    m_search->installEventFilter(this);
 }
 
 PartyListScreen::~PartyListScreen() = default;
@@ -144,5 +146,25 @@ void PartyListScreen::requery(const QString &keepCode)
 
 void PartyListScreen::applySearch()
 {
-    m_grid->setKeyword(m_search->text().trimmed());
+    m_appliedSearch = m_search->text().trimmed();
+    m_grid->setKeyword(*m_appliedSearch);
+}
+
+void PartyListScreen::searchEntered()
+{
+    if (m_search->text().trimmed() == m_appliedSearch && m_grid->currentRow() >= 0)
+        rowActivated();
+    else
+        applySearch();
+}
+
+bool PartyListScreen::eventFilter(QObject *watched, QEvent *event)
+{
+    // Down leaves the search field for the rows it found.
+    if (watched == m_search && event->type() == QEvent::KeyPress
+        && static_cast<QKeyEvent *>(event)->key() == Qt::Key_Down && m_grid->rowCount() > 0) {
+        m_grid->view()->setFocus();
+        return true;
+    }
+    return QDialog::eventFilter(watched, event);
 }

@@ -4,6 +4,7 @@
 #include "masterdata/PartyRecords.h"
 
 #include <QDialog>
+#include <optional>
 
 class DataGrid;
 class QHBoxLayout;
@@ -56,7 +57,13 @@ protected:
     // The grid's pop-up menu; empty menus are not shown.
     void addFilterBarActions();
 
+    bool eventFilter(QObject *watched, QEvent *event) override;
+
 private:
+    // Enter in the search field filters; Enter again on the same text acts on
+    // the current row, as Enter in the grid does.
+    void searchEntered();
+
     QLabel *m_heading = nullptr;
     QWidget *m_toolBar = nullptr;
     QHBoxLayout *m_toolLayout = nullptr;
@@ -64,4 +71,5 @@ private:
     DataGrid *m_grid = nullptr;
     QLabel *m_status = nullptr;
     QMenu *m_menu = nullptr;
+    std::optional<QString> m_appliedSearch;
 };

@@ -8,6 +8,7 @@
 #include <QMenu>
 #include <QPushButton>
 #include <QSqlQueryModel>
+#include <QTableView>
 
 Tkehu_select_frm::Tkehu_select_frm(TDM_frm &dm, QWidget *parent)
     : PartyListScreen(tr("选择客户"), tr("选择客户"), parent)
@@ -64,6 +65,9 @@ void Tkehu_select_frm::chooseCurrent()
 void Tkehu_select_frm::addCustomer()
 {
     Tnew_kh_frm dialog(m_customers, this);
-    if (dialog.exec() == QDialog::Accepted)
-        requery(dialog.savedCode());
+    if (dialog.exec() != QDialog::Accepted)
+        return;
+    requery(dialog.savedCode());
+    // The new customer is the current row: Enter chooses it.
+    grid()->view()->setFocus();
 }

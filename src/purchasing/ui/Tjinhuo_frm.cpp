@@ -75,7 +75,7 @@ Tjinhuo_frm::Tjinhuo_frm(TDM_frm &dm, QWidget *parent) : QDialog(parent), m_doc(
     m_number->setFocusPolicy(Qt::NoFocus);
     m_number->setText(m_doc.previewNumber());
     m_date = new QDateEdit(dm.today(), this);
-    m_date->setDisplayFormat(QStringLiteral("yyyy'年'M'月'd'日'"));
+    m_date->setDisplayFormat(ScreenParts::longDateFormat());
     m_date->setCalendarPopup(true);
     m_barcode = new QLineEdit(this);
 

@@ -93,7 +93,7 @@ Ttuihuo_frm::Ttuihuo_frm(TDM_frm &dm, QWidget *parent) : QDialog(parent), m_retu
 
     m_quantity = amountEdit(Money::TypedRule::quantity(4), this);
     m_date = new QDateEdit(dm.today(), this);
-    m_date->setDisplayFormat(QStringLiteral("yyyy'年'M'月'd'日'"));
+    m_date->setDisplayFormat(ScreenParts::longDateFormat());
     m_date->setCalendarPopup(true);
     m_price = amountEdit(Money::TypedRule::amount(), this);
     auto *thisTime = new QGroupBox(tr("本次进货："), this);

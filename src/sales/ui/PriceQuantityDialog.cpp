@@ -1,9 +1,7 @@
 #include "sales/ui/PriceQuantityDialog.h"
 
-#include "data/DbError.h"
 #include "data/RoleRule.h"
 #include "data/TDM_frm.h"
-#include "masterdata/ExtraPriceModel.h"
 #include "masterdata/ui/Tlishijiage_frm.h"
 #include "sales/SalesDocument.h"
 #include "widgets/AmountEdit.h"
@@ -17,7 +15,6 @@
 #include <QLineEdit>
 #include <QMenu>
 #include <QPushButton>
-#include <QSqlQuery>
 #include <QTabWidget>
 #include <QToolButton>
 #include <QVBoxLayout>
@@ -94,23 +91,11 @@ PriceQuantityDialog::PriceQuantityDialog(TDM_frm &dm, SalesDocument &document, c
     layout->addWidget(tabs);
     layout->addLayout(buttons);
 
-    try {
-        QSqlQuery q =
-            dm.OpenQuery(QStringLiteral("select kucun from spinfo where bianhao=:bianhao and cptype=:cptype"),
-                         {{QStringLiteral("bianhao"), goods.code}, {QStringLiteral("cptype"), GoodsKind::counted()}});
-        m_stock->setText(q.next() ? tr("库存数量：") + SalesDocument::plainText(Money::fromVariant(q.value(0)))
-                                  : tr("库存为0"));
-        ExtraPriceModel extra;
-        extra.load(dm, goods.code);
-        for (int row = 0; row < extra.rowCount(); ++row) {
-            const QVariant price = extra.data(extra.index(row, ExtraPriceModel::Price), Qt::EditRole);
-            const QString notes = extra.data(extra.index(row, ExtraPriceModel::Notes)).toString();
-            const Money amount = Money::fromVariant(price);
+    if (const auto facts = SalesDocument::goodsFactsOrReport(dm, dm.dialogs(), goods.code)) {
+        m_stock->setText(facts->stock ? tr("库存数量：") + SalesDocument::plainText(*facts->stock) : tr("库存为0"));
+        for (const auto &[amount, notes] : facts->extraPrices)
             menu->addAction(QStringLiteral("%1   %2").arg(amount.toDisplay(true), notes), this,
                             [this, amount] { m_price->setText(SalesDocument::plainText(amount)); });
-        }
-    } catch (const DbError &e) {
-        reportDbError(dm.dialogs(), e);
     }
     // Prices other than the reference price are not for ordinary staff.
     m_otherPrices->setVisible(!RoleRule::isOrdinaryStaff(dm.CurrentUserRole));

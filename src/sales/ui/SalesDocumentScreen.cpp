@@ -1,6 +1,5 @@
 #include "sales/ui/SalesDocumentScreen.h"
 
-#include "data/DbError.h"
 #include "data/TDM_frm.h"
 #include "masterdata/ui/Tchanpin_frm.h"
 #include "masterdata/ui/Tkehu_select_frm.h"
@@ -84,11 +83,11 @@ SalesDocumentScreen::SalesDocumentScreen(TDM_frm &dm, QWidget *parent)
     m_customer = readOnly(this);
     auto *findCustomer = ScreenParts::button(tr("查找"), this);
     m_staff = readOnly(this);
-    auto *findStaff = ScreenParts::button(tr("查找"), this);
+    m_findStaff = ScreenParts::button(tr("查找"), this);
     m_number = readOnly(this);
     m_number->setFocusPolicy(Qt::NoFocus);
     m_date = new QDateEdit(dm.today(), this);
-    m_date->setDisplayFormat(QLocale().dateFormat(QLocale::LongFormat));
+    m_date->setDisplayFormat(ScreenParts::longDateFormat());
     m_date->setCalendarPopup(true);
     m_remark = new QLineEdit(this);
 
@@ -100,7 +99,7 @@ SalesDocumentScreen::SalesDocumentScreen(TDM_frm &dm, QWidget *parent)
     fields->addWidget(m_date, 0, 4);
     fields->addWidget(new QLabel(tr("经办职员："), this), 1, 0);
     fields->addWidget(m_staff, 1, 1);
-    fields->addWidget(findStaff, 1, 2);
+    fields->addWidget(m_findStaff, 1, 2);
     fields->addWidget(new QLabel(tr("流水号："), this), 1, 3);
     fields->addWidget(m_number, 1, 4);
     fields->addWidget(new QLabel(tr("备注："), this), 2, 0);
@@ -133,19 +132,7 @@ SalesDocumentScreen::SalesDocumentScreen(TDM_frm &dm, QWidget *parent)
     m_fee = new AmountEdit(repairPage);
     m_fee->setText(QStringLiteral("0"));
     m_fee->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
-    m_item = new RefillingComboBox(
-        [&dm] {
-            try {
-                return dm
-                    .ColumnValueList(QStringLiteral("weixiuxiangmu"), QStringLiteral("xf"),
-                                     QStringLiteral("where weixiuxiangmu <> ''"), true)
-                    .split(QLatin1Char('\n'), Qt::SkipEmptyParts);
-            } catch (const DbError &e) {
-                reportDbError(dm.dialogs(), e);
-                return QStringList();
-            }
-        },
-        repairPage);
+    m_item = new RefillingComboBox([&dm] { return SalesDocument::repairItemsOrReport(dm, dm.dialogs()); }, repairPage);
     m_repairRemark = new QLineEdit(repairPage);
     auto *repairForm = new QFormLayout(repairPage);
     repairForm->addRow(tr("维修工时费："), m_fee);
@@ -180,7 +167,7 @@ SalesDocumentScreen::SalesDocumentScreen(TDM_frm &dm, QWidget *parent)
     DocumentKeys::bindConfirmKey(this, m_ok);
 
     connect(findCustomer, &QPushButton::clicked, this, &SalesDocumentScreen::chooseCustomer);
-    connect(findStaff, &QPushButton::clicked, this, &SalesDocumentScreen::chooseStaff);
+    connect(m_findStaff, &QPushButton::clicked, this, &SalesDocumentScreen::chooseStaff);
     connect(m_addAction, &QAction::triggered, this, &SalesDocumentScreen::addItems);
     connect(m_deleteAction, &QAction::triggered, this, &SalesDocumentScreen::deleteItem);
     connect(m_ok, &QPushButton::clicked, this, &SalesDocumentScreen::confirm);
@@ -280,14 +267,22 @@ void SalesDocumentScreen::setStaff(const QString &code, const QString &name)
 
 void SalesDocumentScreen::chooseCustomer()
 {
-    if (const auto c = Tkehu_select_frm::chooseCustomer(m_dm, this))
+    if (const auto c = Tkehu_select_frm::chooseCustomer(m_dm, this)) {
         setCustomer(c->code, c->name);
+        // On to the next thing to fill in.
+        if (m_staffCode.isEmpty())
+            m_findStaff->setFocus();
+        else
+            m_grid->view()->setFocus();
+    }
 }
 
 void SalesDocumentScreen::chooseStaff()
 {
-    if (const auto s = Tzhiyuan_frm::chooseStaff(m_dm, this))
+    if (const auto s = Tzhiyuan_frm::chooseStaff(m_dm, this)) {
         setStaff(s->code, s->name);
+        m_grid->view()->setFocus();
+    }
 }
 
 void SalesDocumentScreen::addItems()
@@ -321,20 +316,10 @@ void SalesDocumentScreen::deleteItem()
 void SalesDocumentScreen::refreshLines()
 {
     const int row = m_grid->currentRow();
-    try {
-        m_grid->setSourceModel(m_dm.OpenDataSet(
-            QStringLiteral("select spinfo.bianhao as 编号,spinfo.tiaoxingma as 条形码,spinfo.mingcheng as 商品名称,"
-                           "spinfo.xinghao as 型号,spinfo.guige as 规格,spinfo.miaoshu as 描述,"
-                           "spinfo.jiliangdanwei as 计量单位,xf.xiaoshoudanjia as 单价,xf.xiaoshoushuliang as 数量,"
-                           "xf.xiaojijine as 小计金额\n"
-                           "from spinfo, xf\n"
-                           "where spinfo.bianhao=xf.chanpinbianhao and luishuihao=:lsh and xiaoshoushuliang <>0"
-                           " order by xf.ID"),
-            {{QStringLiteral("lsh"), m_document.number()}}));
-    } catch (const DbError &e) {
-        reportDbError(m_dm.dialogs(), e);
+    auto lines = m_document.openLinesOrReport();
+    if (!lines)
         return;
-    }
+    m_grid->setSourceModel(std::move(lines));
     if (m_grid->rowCount() > 0)
         m_grid->setCurrentRow(qBound(0, row, m_grid->rowCount() - 1));
 }
@@ -354,12 +339,7 @@ void SalesDocumentScreen::confirm()
 void SalesDocumentScreen::finish()
 {
     m_finished = true;
-    int lines = 0;
-    try {
-        lines = m_document.lineCount();
-    } catch (const DbError &e) {
-        reportDbError(m_dm.dialogs(), e);
-    }
+    const int lines = m_document.lineCountOrReport().value_or(0);
     if (lines > 0 && m_dm.dialogs().question(tr("打印单据"), tr("询问：现在就打印吗？")))
         m_openView(*this);
     accept();

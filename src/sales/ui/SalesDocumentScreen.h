@@ -90,6 +90,7 @@ private:
     DataGrid *m_grid;
     QAction *m_addAction;
     QAction *m_deleteAction;
+    QPushButton *m_findStaff;
     QPushButton *m_ok;
     QPushButton *m_cancel;
 };

@@ -1,7 +1,7 @@
 #include "sales/ui/SalesDocumentView.h"
 
-#include "data/DbError.h"
 #include "data/TDM_frm.h"
+#include "sales/SalesDocument.h"
 #include "widgets/DataGrid.h"
 #include "widgets/GridActions.h"
 #include "widgets/ScreenParts.h"
@@ -40,7 +40,7 @@ SalesDocumentView::SalesDocumentView(TDM_frm &dm, const SalesDocumentFacts &fact
 
     auto *fields = new QGridLayout;
     fields->addWidget(new QLabel(tr("日期："), this), 0, 0);
-    fields->addWidget(shown(QLocale().toString(facts.date, QLocale::LongFormat), this), 0, 1);
+    fields->addWidget(shown(facts.date.toString(ScreenParts::longDateFormat()), this), 0, 1);
     fields->addWidget(new QLabel(tr("流水号："), this), 0, 2);
     fields->addWidget(shown(facts.number, this), 0, 3);
     fields->addWidget(new QLabel(tr("客户名称："), this), 1, 0);
@@ -58,19 +58,8 @@ SalesDocumentView::SalesDocumentView(TDM_frm &dm, const SalesDocumentFacts &fact
                         GridColumn(QStringLiteral("单价")).money(), GridColumn(QStringLiteral("数量")).sum(),
                         GridColumn(QStringLiteral("小计金额")).money().sum()});
     m_grid->view()->setTabKeyNavigation(false);
-    try {
-        m_grid->setSourceModel(dm.OpenDataSet(
-            QStringLiteral("select spinfo.bianhao as 编号,spinfo.tiaoxingma as 条形码,spinfo.mingcheng as 商品名称,"
-                           "spinfo.xinghao as 型号,spinfo.guige as 规格,spinfo.miaoshu as 描述,"
-                           "spinfo.jiliangdanwei as 计量单位,xf.xiaoshoudanjia as 单价,xf.xiaoshoushuliang as 数量,"
-                           "xf.bdss,xf.xiaojijine as 小计金额\n"
-                           "from spinfo, xf\n"
-                           "where spinfo.bianhao=xf.chanpinbianhao and luishuihao=:lsh and xiaoshoushuliang <>0"
-                           " order by xf.ID"),
-            {{QStringLiteral("lsh"), facts.number}}));
-    } catch (const DbError &e) {
-        reportDbError(dm.dialogs(), e);
-    }
+    if (auto lines = SalesDocument::openLinesOrReport(dm, dm.dialogs(), facts.number))
+        m_grid->setSourceModel(std::move(lines));
 
     m_tabs = new QTabWidget(this);
     m_tabs->addTab(m_grid, tr("维修配件销售"));
@@ -110,7 +99,7 @@ bool SalesDocumentView::print()
         m_dm, *m_grid,
         ReportRequest(QStringLiteral("xf_mxn.rmf"), windowTitle())
             .set(QStringLiteral("Memo10"), m_facts.customerName)
-            .set(QStringLiteral("Memo6"), tr("日期：") + QLocale().toString(m_facts.date, QLocale::ShortFormat))
+            .set(QStringLiteral("Memo6"), tr("日期：") + m_facts.date.toString(QStringLiteral("yyyy-MM-dd")))
             .set(QStringLiteral("Memo4"), tr("单据号: ") + m_facts.number)
             .set(QStringLiteral("Memo45"), tr("经办人: ") + m_facts.staffName)
             .allowOrdinaryStaff(),

@@ -102,6 +102,8 @@ SettlementScreen::SettlementScreen(TDM_frm &dm, SalesDocument &document, const S
 
     for (QLineEdit *e : {m_full, m_discounted, m_paidNow, m_debt})
         e->installEventFilter(this);
+    for (QRadioButton *r : {m_fullOption, m_discountedOption, m_creditOption})
+        r->installEventFilter(this);
     DocumentKeys::bindConfirmKey(this, m_ok);
     connect(m_fullOption, &QRadioButton::toggled, this, &SettlementScreen::showOption);
     connect(m_discountedOption, &QRadioButton::toggled, this, &SettlementScreen::showOption);
@@ -176,6 +178,31 @@ void SettlementScreen::updateDebt()
 
 bool SettlementScreen::eventFilter(QObject *watched, QEvent *event)
 {
+    auto *radio = qobject_cast<QRadioButton *>(watched);
+    if (radio && event->type() == QEvent::KeyPress) {
+        const int key = static_cast<QKeyEvent *>(event)->key();
+        // The arrows choose the kind as they move, Enter goes on to its amount.
+        if (key == Qt::Key_Up || key == Qt::Key_Down) {
+            QList<QRadioButton *> shown;
+            for (QRadioButton *r : {m_fullOption, m_discountedOption, m_creditOption})
+                if (r->isVisibleTo(this))
+                    shown << r;
+            const int step = key == Qt::Key_Down ? 1 : -1;
+            QRadioButton *next = shown.at((int(shown.indexOf(radio)) + step + int(shown.size())) % int(shown.size()));
+            next->setChecked(true);
+            next->setFocus();
+            return true;
+        }
+        if (isEnter(event)) {
+            radio->setChecked(true);
+            QLineEdit *amount = kind() == SettlementKind::Full ? m_full
+                : kind() == SettlementKind::Discounted         ? m_discounted
+                                                               : m_paidNow;
+            amount->setFocus();
+            amount->selectAll();
+            return true;
+        }
+    }
     if (isEnter(event)) {
         if (watched == m_paidNow) {
             updateDebt();

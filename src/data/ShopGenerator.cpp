@@ -1,6 +1,6 @@
-#include "ShopGenerator.h"
+#include "data/ShopGenerator.h"
 
-#include "ShopVocabulary.h"
+#include "data/ShopVocabulary.h"
 #include "data/DbError.h"
 #include "data/TDM_frm.h"
 #include "util/Dialogs.h"
@@ -15,7 +15,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <cstdio>
 #include <numeric>
 #include <vector>
 
@@ -1334,12 +1333,6 @@ ShopGenerator::Result Builder::run()
     return result;
 }
 
-void removeDatabaseFiles(const QString &path)
-{
-    for (const char *suffix : {"", "-wal", "-shm", "-journal"})
-        QFile::remove(path + QLatin1String(suffix));
-}
-
 }
 
 // ---------------------------------------------------------------------------
@@ -1347,6 +1340,11 @@ void removeDatabaseFiles(const QString &path)
 ShopGenerator::Scale ShopGenerator::Scale::small()
 {
     return {QStringLiteral("small"), 2000, 20000, 8000, 200, 6, 20};
+}
+
+ShopGenerator::Scale ShopGenerator::Scale::demonstration()
+{
+    return {QStringLiteral("demonstration"), 300, 3000, 1200, 40, 4, 10};
 }
 
 ShopGenerator::Scale ShopGenerator::Scale::medium()
@@ -1416,6 +1414,12 @@ QString ShopGenerator::Scale::key() const
         .arg(suppliers);
 }
 
+void ShopGenerator::removeDatabaseFiles(const QString &path)
+{
+    for (const char *suffix : {"", "-wal", "-shm", "-journal"})
+        QFile::remove(path + QLatin1String(suffix));
+}
+
 ShopGenerator::Result ShopGenerator::generateShop(const QString &path, const Scale &scale)
 {
     return generateShop(path, scale, Options());
@@ -1450,52 +1454,26 @@ ShopGenerator::Result ShopGenerator::generateShop(const QString &path, const Sca
     }
 }
 
-QString ShopGenerator::cacheFolder()
+ShopGenerator::Result ShopGenerator::generateDemonstrationShop(const QString &path, const QDate &endDate)
 {
-    const QString env = qEnvironmentVariable("STATIONER_BENCH_CACHE");
-    if (!env.isEmpty())
-        return QDir::cleanPath(env);
-#ifdef STATIONER_BENCH_CACHE_DIR
-    return QStringLiteral(STATIONER_BENCH_CACHE_DIR);
-#else
-    return QDir::tempPath() + QStringLiteral("/stationer-bench-cache");
-#endif
-}
-
-QString ShopGenerator::cachedShop(const Scale &scale)
-{
-    const QString folder = cacheFolder();
-    const QString path = folder + QStringLiteral("/shop-%1-gen%2.db").arg(scale.key()).arg(version);
-    if (QFileInfo::exists(path))
-        return path;
-    if (!QDir().mkpath(folder))
-        throw DbError(QStringLiteral("cannot create %1").arg(folder));
-    // Built under a private name and renamed when complete, so a crash or a
-    // second process never sees half a shop.
-    const QString partial =
-        path + QStringLiteral(".partial-") + QUuid::createUuid().toString(QUuid::WithoutBraces).left(8);
-    std::fprintf(stderr, "generating the %s shop into %s ...\n", qPrintable(scale.name), qPrintable(path));
     Options options;
-    options.progress = [](const QString &s) { std::fprintf(stderr, "  %s\n", qPrintable(s)); };
-    const Result r = generateShop(partial, scale, options);
-    std::fprintf(stderr, "  %lld rows in %.1f s (%.0f rows/s)\n", r.totalRows, r.seconds, r.rowsPerSecond());
-    if (!QFile::rename(partial, path)) {
-        removeDatabaseFiles(partial);
-        if (!QFileInfo::exists(path))
-            throw DbError(QStringLiteral("cannot move %1 to %2").arg(partial, path));
+    options.endDate = endDate;
+    options.years = 1;
+    const Result result = generateShop(path, Scale::demonstration(), options);
+    // Whoever practises may open every screen, whichever staff login he picks.
+    try {
+        SilentDialogs dialogs;
+        TDM_frm dm(QFileInfo(path).absolutePath(), dialogs);
+        dm.connectTo(path);
+        dm.ExecuteSQL(QStringLiteral("INSERT INTO UserPromis (UserID, PromiseID, Enabled)"
+                                     " SELECT z.ID, p.ID, -1 FROM zyinfo z JOIN users u ON u.bianhao = z.\"编号\""
+                                     " CROSS JOIN Promise p"));
+        dm.close();
+    } catch (...) {
+        removeDatabaseFiles(path);
+        throw;
     }
-    return path;
-}
-
-QString ShopGenerator::cachedShopCopy(const Scale &scale, const QString &folder)
-{
-    const QString source = cachedShop(scale);
-    const QString target = QDir(folder).filePath(QFileInfo(source).fileName());
-    removeDatabaseFiles(target);
-    if (!QFile::copy(source, target))
-        throw DbError(QStringLiteral("cannot copy %1 to %2").arg(source, target));
-    QFile::setPermissions(target, QFile::ReadOwner | QFile::WriteOwner | QFile::ReadGroup | QFile::ReadOther);
-    return target;
+    return result;
 }
 
 QDate ShopGenerator::lastBusinessDay(const QString &path)

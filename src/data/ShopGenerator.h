@@ -31,9 +31,10 @@ public:
         int staff = 0;
         int suppliers = 0;
 
-        static Scale small();    // 2,000 goods, 20,000 sales lines
-        static Scale medium();   // 30,000 goods, 500,000 sales lines
-        static Scale large();    // 300,000 goods, 5,000,000 sales lines
+        static Scale demonstration();   // 300 goods, 3,000 sales lines: a shop to practise on
+        static Scale small();           // 2,000 goods, 20,000 sales lines
+        static Scale medium();          // 30,000 goods, 500,000 sales lines
+        static Scale large();           // 300,000 goods, 5,000,000 sales lines
         // N goods with the proportions of the large shop.
         static Scale ofGoods(int goods);
         // "small", "medium", "large" or "N-goods"; nullopt for anything else.
@@ -71,21 +72,19 @@ public:
     static Result generateShop(const QString &path, const Scale &scale, const QDate &endDate);
     static Result generateShop(const QString &path, const Scale &scale);
 
-    // A shop of the given scale kept in the benchmark cache folder
-    // ($STATIONER_BENCH_CACHE, else build/bench-cache): generated on first
-    // use (a few minutes for the large shop), reused afterwards. Read it
-    // only; a benchmark that writes works on cachedShopCopy().
-    static QString cachedShop(const Scale &scale = Scale::large());
-    // A private copy of the cached shop in `folder`, for benchmarks that
-    // change data.
-    static QString cachedShopCopy(const Scale &scale, const QString &folder);
-    static QString cacheFolder();
+    // The demonstration shop: one year of business ending on `endDate`
+    // (invalid: today). Its staff log in with empty passwords and may run
+    // every function.
+    static Result generateDemonstrationShop(const QString &path, const QDate &endDate = QDate());
+
+    // Removes a database file with its journal files.
+    static void removeDatabaseFiles(const QString &path);
 
     // The last business day stored in a generated shop (the day its newest
     // documents carry), for pinning the data module's today.
     static QDate lastBusinessDay(const QString &path);
 
-    // Bumped whenever the generated content changes, so stale cache files are
-    // not reused.
+    // Bumped whenever the generated content changes, so stale benchmark
+    // cache files are not reused.
     static constexpr int version = 2;
 };

@@ -2,7 +2,7 @@
 // invariants the program keeps.
 
 #include "support/ScriptedDialogs.h"
-#include "ShopGenerator.h"
+#include "data/ShopGenerator.h"
 #include "data/DbError.h"
 #include "data/TDM_frm.h"
 
