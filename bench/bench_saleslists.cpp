@@ -11,7 +11,7 @@
 // private copy (bench_saleslists_shop/ beside the program).
 
 #include "RecordingDialogs.h"
-#include "ShopGenerator.h"
+#include "ShopCache.h"
 #include "data/TDM_frm.h"
 #include "sales/ActualSales.h"
 #include "sales/SalesList.h"
@@ -36,7 +36,7 @@ constexpr int kFirstScreen = 50;
 struct Program
 {
     RecordingDialogs dialogs;
-    TDM_frm dm{ShopGenerator::cacheFolder(), dialogs};
+    TDM_frm dm{ShopCache::cacheFolder(), dialogs};
     QString path;
     QDate lastDay;
 
@@ -45,7 +45,7 @@ struct Program
         std::fprintf(stderr, "bench_saleslists: copying the large shop (generated once, a few minutes)...\n");
         const QString folder = QCoreApplication::applicationDirPath() + QStringLiteral("/bench_saleslists_shop");
         QDir().mkpath(folder);
-        path = ShopGenerator::cachedShopCopy(ShopGenerator::Scale::large(), folder);
+        path = ShopCache::cachedShopCopy(ShopGenerator::Scale::large(), folder);
         lastDay = ShopGenerator::lastBusinessDay(path);
         dm.connectTo(path);
         dm.setToday(lastDay);
