@@ -327,7 +327,7 @@ void tst_SalesScreens::settlement_methodChoiceFromBalance()
         QVERIFY(QTest::qWaitForWindowActive(method));
         sawMethod = true;
         QVERIFY(method->cashOption()->isChecked());
-        QCOMPARE(QApplication::focusWidget(), method->cashOption());
+        QTRY_COMPARE(QApplication::focusWidget(), method->cashOption());
         // Down to the deduction, Enter settles with it.
         QTest::keyClick(method->cashOption(), Qt::Key_Down);
         QTRY_VERIFY(method->balanceOption()->isChecked());
