@@ -89,14 +89,7 @@ void MainWindowLogic::ensureAdministrator()
 void MainWindowLogic::ensureTransferItem()
 {
     Transaction tx(m_dm);
-    if (m_dm.scalar(QStringLiteral("select 1 from item where itemname = :itemname"),
-                    {{QStringLiteral("itemname"), transferItemName()}})
-            .isValid())
-        return;
-    m_dm.ExecuteSQL(QStringLiteral("insert into item (bianhao, itemname) values (:bianhao, :itemname)"),
-                    {{QStringLiteral("bianhao"),
-                      m_dm.NextCode(QStringLiteral("bianhao"), QStringLiteral("item"), QStringLiteral("SZ"))},
-                     {QStringLiteral("itemname"), transferItemName()}});
+    CompanyItems::ensureTransferItem(m_dm);
     tx.commit();
 }
 

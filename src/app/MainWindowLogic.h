@@ -1,5 +1,7 @@
 #pragma once
 
+#include "money/CompanyItems.h"
+
 #include "commands/CommandTable.h"
 
 #include <QString>
@@ -65,7 +67,7 @@ public:
     static QString posRefusalText() { return QStringLiteral("只有职员登陆才能进行POS销售。"); }
     static QString closeQuestion() { return QStringLiteral("您真的要退出系统吗？"); }
     static QString closeCaption() { return QStringLiteral("「询问」"); }
-    static QString transferItemName() { return QStringLiteral("公司帐号之间划转"); }
+    static QString transferItemName() { return CompanyItems::transferItemName(); }
     static QString walkInCustomerName() { return QStringLiteral("普通客户"); }
 
 private:

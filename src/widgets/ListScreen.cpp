@@ -82,8 +82,11 @@ QStatusBar *ListScreen::addStatusLine()
     auto *status = new QStatusBar(this);
     status->setSizeGripEnabled(false);
     m_layout->addWidget(status);
-    if (m_grid)
+    if (m_grid) {
         connect(m_grid, &DataGrid::statusTextChanged, status,
                 [status](const QString &text) { status->showMessage(text); });
+        // A hint set before the line was added is shown too.
+        status->showMessage(m_grid->statusText());
+    }
     return status;
 }

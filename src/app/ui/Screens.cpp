@@ -6,6 +6,7 @@
 #include "data/TDM_frm.h"
 #include "data/ui/TfrmUpdateDB.h"
 #include "masterdata/ui/MasterdataScreens.h"
+#include "money/ui/MoneyScreens.h"
 #include "purchasing/ui/PurchasingScreens.h"
 #include "sales/ui/SalesScreens.h"
 #include "security/ui/SecurityScreens.h"
@@ -34,4 +35,5 @@ void registerAllScreens(ScreenRegistry &registry, const ScreenContext &context)
     registerMasterdataScreens(registry, context);
     registerPurchasingScreens(registry, context);
     registerSalesScreens(registry, context);
+    registerMoneyScreens(registry, context);
 }
