@@ -3,6 +3,7 @@
 // are within their documented bounds.
 #include "data/ReportTemplate.h"
 
+#include <QRectF>
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>

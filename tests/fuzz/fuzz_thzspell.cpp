@@ -3,6 +3,7 @@
 // of range), and from text GBK lacks.
 #include "util/THzSpell.h"
 
+#include <algorithm>
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
