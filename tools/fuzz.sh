@@ -40,7 +40,8 @@ else
 fi
 
 export QT_QPA_PLATFORM=offscreen
-export ASAN_OPTIONS="abort_on_error=1:detect_stack_use_after_return=0"
+# As the sanitizer suite: fontconfig's caches, still held at exit, would read as leaks.
+export ASAN_OPTIONS="detect_leaks=0:abort_on_error=1:detect_stack_use_after_return=0"
 export UBSAN_OPTIONS="print_stacktrace=1:halt_on_error=1"
 failed=()
 for n in "${names[@]}"; do
