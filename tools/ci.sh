@@ -6,7 +6,8 @@
 #     root (tools/test-deb.sh; needs the minimal root tools/ci-root.sh lends);
 #  4. every test again under AddressSanitizer and UndefinedBehaviorSanitizer, in a
 #     second build folder (models and editors change owners, transaction guards
-#     roll back in destructors: faults there pass silently without it).
+#     roll back in destructors: faults there pass silently without it);
+#  4. each fuzz target for a minute on its seeds (tools/fuzz.sh).
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
@@ -33,3 +34,6 @@ echo "ci: building and testing under the sanitizers"
 export ASAN_OPTIONS="detect_leaks=0:abort_on_error=1:detect_stack_use_after_return=0"
 export UBSAN_OPTIONS="print_stacktrace=1:halt_on_error=1"
 CI=true BUILD_DIR=build-sanitize CMAKE_ARGS="-DSTATIONER_SANITIZE=ON -DSTATIONER_BUILD_BENCH=OFF" ./test
+
+echo "ci: fuzzing what reads files and typed text"
+tools/fuzz.sh

@@ -8,6 +8,10 @@ PACKAGES=(cmake ninja-build ccache g++ qt6-base-dev libqt6sql6-sqlite qt6-charts
   qt6-translations-l10n fonts-wqy-microhei libcups2-dev cups libxlsxwriter-dev libbenchmark-dev
   poppler-utils xvfb xauth imagemagick sqlite3 libgl-dev unzip libqt6opengl6-dev pkg-config
   libsqlite3-dev libsodium-dev dpkg-dev file)
+# tools/fuzz.sh asks for clang and its libFuzzer runtime as well, and only for the packages.
+if [ "${SETUP_FUZZ:-}" = 1 ]; then
+  PACKAGES+=(clang libclang-rt-dev)
+fi
 
 missing=()
 for p in "${PACKAGES[@]}"; do
@@ -19,6 +23,10 @@ if [ ${#missing[@]} -gt 0 ]; then
   [ "$(id -u)" -eq 0 ] || SUDO="sudo"
   $SUDO apt-get update -qq
   DEBIAN_FRONTEND=noninteractive $SUDO apt-get install -y -qq --no-install-recommends "${missing[@]}" >/dev/null
+fi
+
+if [ "${SETUP_PACKAGES_ONLY:-}" = 1 ]; then
+  exit 0
 fi
 
 export CCACHE_DIR="${CCACHE_DIR:-$HOME/.cache/ccache}"

@@ -4,8 +4,18 @@
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <QSizeF>
+#include <cmath>
 
 namespace {
+
+// Bounds of what a template may say; all far beyond any real layout.
+constexpr double MaxLength = 500;     // millimetres: past the long side of A3
+constexpr double MaxFontSize = 200;   // points
+constexpr double MaxMargin = 100;     // millimetres
+constexpr double MaxPadding = 20;     // millimetres
+constexpr double MinPrintable = 20;   // millimetres the margins leave each way
+constexpr int MaxLines = 100;
 
 struct Reader
 {
@@ -18,16 +28,33 @@ struct Reader
         return false;
     }
 
-    double number(const QJsonObject &o, const char *key, double fallback, const QString &where)
+    // Every number has an upper bound as well: a size of 1e300 would reach
+    // the painter as an infinite rectangle, a giant font or a row count.
+    double number(const QJsonObject &o, const char *key, double fallback, const QString &where, double max)
     {
         const QJsonValue v = o.value(QLatin1String(key));
         if (v.isUndefined() || v.isNull())
             return fallback;
-        if (!v.isDouble() || v.toDouble() < 0) {
-            fail(where + QLatin1Char('.') + QLatin1String(key), QStringLiteral("应为不小于 0 的数字"));
+        const double d = v.toDouble();
+        if (!v.isDouble() || !(d >= 0 && d <= max)) {
+            fail(where + QLatin1Char('.') + QLatin1String(key), QStringLiteral("应为 0 到 %1 之间的数字").arg(max));
             return fallback;
         }
-        return v.toDouble();
+        return d;
+    }
+
+    int wholeNumber(const QJsonObject &o, const char *key, int fallback, const QString &where, int min, int max)
+    {
+        const QJsonValue v = o.value(QLatin1String(key));
+        if (v.isUndefined() || v.isNull())
+            return fallback;
+        const double d = v.toDouble();
+        if (!v.isDouble() || !(d >= min && d <= max) || d != std::floor(d)) {
+            fail(where + QLatin1Char('.') + QLatin1String(key),
+                 QStringLiteral("应为 %1 到 %2 之间的整数").arg(min).arg(max));
+            return fallback;
+        }
+        return int(d);
     }
 
     bool boolean(const QJsonObject &o, const char *key, bool fallback, const QString &where)
@@ -90,14 +117,15 @@ struct Reader
         const QJsonValue v = parent.value(QLatin1String("font"));
         if (v.isUndefined() || v.isNull())
             return f;
+        // The report's own font is "font", an object's "header.objects[0].font".
+        const QString w = where.isEmpty() ? QStringLiteral("font") : where + QStringLiteral(".font");
         if (!v.isObject()) {
-            fail(where + QStringLiteral(".font"), QStringLiteral("应为 { } 对象"));
+            fail(w, QStringLiteral("应为 { } 对象"));
             return f;
         }
         const QJsonObject o = v.toObject();
-        const QString w = where + QStringLiteral(".font");
         f.family = text(o, "family", w);
-        f.size = number(o, "size", 0, w);
+        f.size = number(o, "size", 0, w, MaxFontSize);
         if (o.contains(QLatin1String("bold")))
             f.bold = boolean(o, "bold", false, w);
         if (o.contains(QLatin1String("italic")))
@@ -119,7 +147,7 @@ struct Reader
             return b;
         }
         const QJsonObject o = v.toObject();
-        b.height = number(o, "height", 0, where);
+        b.height = number(o, "height", 0, where, MaxLength);
         b.everyPage = boolean(o, "everyPage", false, where);
         const QJsonValue objects = o.value(QLatin1String("objects"));
         if (objects.isUndefined() || objects.isNull())
@@ -139,10 +167,10 @@ struct Reader
             ReportObject obj;
             obj.name = text(oo, "name", w);
             obj.text = text(oo, "text", w);
-            obj.x = number(oo, "x", 0, w);
-            obj.y = number(oo, "y", 0, w);
-            obj.width = number(oo, "width", 0, w);
-            obj.height = number(oo, "height", 0, w);
+            obj.x = number(oo, "x", 0, w, MaxLength);
+            obj.y = number(oo, "y", 0, w, MaxLength);
+            obj.width = number(oo, "width", 0, w, MaxLength);
+            obj.height = number(oo, "height", 0, w, MaxLength);
             obj.align = alignment(oo, w, Qt::AlignLeft);
             obj.valign = verticalAlignment(oo, w);
             obj.font = font(oo, w);
@@ -211,11 +239,24 @@ std::optional<ReportTemplate> ReportTemplate::parse(const QByteArray &json, QStr
         const QJsonValue m = page.value(QLatin1String("margins"));
         if (m.isArray()) {
             const QJsonArray a = m.toArray();
-            if (a.size() != 4 || !a.at(0).isDouble() || !a.at(1).isDouble() || !a.at(2).isDouble()
-                || !a.at(3).isDouble())
-                r.fail(QStringLiteral("page.margins"), QStringLiteral("应为四个数字 [左, 上, 右, 下]"));
-            else
+            bool numbers = a.size() == 4;
+            for (qsizetype i = 0; numbers && i < 4; ++i) {
+                const double d = a.at(i).toDouble();
+                numbers = a.at(i).isDouble() && d >= 0 && d <= MaxMargin;
+            }
+            if (!numbers) {
+                r.fail(QStringLiteral("page.margins"),
+                       QStringLiteral("应为四个 0 到 %1 之间的数字 [左, 上, 右, 下]").arg(MaxMargin));
+            } else {
                 t.margins = QMarginsF(a.at(0).toDouble(), a.at(1).toDouble(), a.at(2).toDouble(), a.at(3).toDouble());
+                QSizeF paper = QPageSize(t.pageSize).size(QPageSize::Millimeter);
+                if (t.orientation == QPageLayout::Landscape)
+                    paper.transpose();
+                if (paper.width() - t.margins.left() - t.margins.right() < MinPrintable
+                    || paper.height() - t.margins.top() - t.margins.bottom() < MinPrintable)
+                    r.fail(QStringLiteral("page.margins"),
+                           QStringLiteral("页边距太大，纸上至少要留 %1 毫米宽、%1 毫米高").arg(MinPrintable));
+            }
         } else if (!m.isUndefined()) {
             r.fail(QStringLiteral("page.margins"), QStringLiteral("应为四个数字 [左, 上, 右, 下]"));
         }
@@ -237,8 +278,8 @@ std::optional<ReportTemplate> ReportTemplate::parse(const QByteArray &json, QStr
         t.lines = r.boolean(table, "lines", true, w);
         t.footerRow = r.boolean(table, "footerRow", true, w);
         t.fitWidth = r.boolean(table, "fitWidth", true, w);
-        t.maxLines = std::max(1, int(r.number(table, "maxLines", 3, w)));
-        t.padding = r.number(table, "padding", 1.0, w);
+        t.maxLines = r.wholeNumber(table, "maxLines", 3, w, 1, MaxLines);
+        t.padding = r.number(table, "padding", 1.0, w, MaxPadding);
         const QJsonValue cols = table.value(QLatin1String("columns"));
         if (cols.isObject()) {
             const QJsonObject co = cols.toObject();
@@ -250,7 +291,7 @@ std::optional<ReportTemplate> ReportTemplate::parse(const QByteArray &json, QStr
                 }
                 const QJsonObject c = it.value().toObject();
                 ReportColumn col;
-                col.width = r.number(c, "width", 0, cw);
+                col.width = r.number(c, "width", 0, cw, MaxLength);
                 col.align = c.contains(QLatin1String("align")) ? r.alignment(c, cw, Qt::AlignLeft) : Qt::Alignment();
                 col.print = r.boolean(c, "print", true, cw);
                 col.title = r.text(c, "title", cw);

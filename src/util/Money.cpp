@@ -173,6 +173,10 @@ bool Money::parse(const QString &text, Money *out)
     while (frac.size() < 4)
         frac.append(QLatin1Char('0'));
     units += frac.toLongLong() + roundUp;
+    // A fifth decimal may round up into a fifteenth whole digit: refused like
+    // the digits themselves, so that what is read can be read again.
+    if (units >= 100'000'000'000'000 * Scale)
+        return false;
     if (out)
         *out = fromUnits(negative ? -units : units);
     return true;

@@ -221,6 +221,8 @@ void tst_ListReport::brokenTemplateIsReported_data()
     QTest::newRow("bad vertical alignment") << QByteArray(
         "{\"format\": \"stationer-report\", \"summary\": {\"objects\": [{\"text\": \"a\", \"valign\": \"middle\"}]}}")
                                             << "summary.objects[0].valign";
+    QTest::newRow("maxLines beyond any page")
+        << QByteArray("{\"format\": \"stationer-report\", \"table\": {\"maxLines\": 1e10}}") << "table.maxLines";
 }
 
 void tst_ListReport::brokenTemplateIsReported()

@@ -40,6 +40,9 @@ void tst_Money::parse_data()
     QTest::newRow("letters") << "12a" << false << 0LL;
     QTest::newRow("two dots") << "1.2.3" << false << 0LL;
     QTest::newRow("full-width digits") << "１２" << false << 0LL;
+    QTest::newRow("fourteen digits") << "99999999999999.9999" << true << 999999999999999999LL;
+    // Found by the amount fuzzer: read, but its own text was refused.
+    QTest::newRow("rounding into a fifteenth digit") << "99999999999999.99995" << false << 0LL;
 }
 
 void tst_Money::parse()
