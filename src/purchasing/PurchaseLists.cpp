@@ -39,15 +39,15 @@ QString PurchaseLists::summaryStatement(const DateRange &range) const
 {
     // The lines are summed per goods code first and the goods' columns joined
     // to the sums row by row as the list is read, so a long list shows its
-    // first rows as soon as the sums are made. "+cpbh": sorting the lines
-    // of the period beats reading all lines in code order through the code
-    // index, which the planner would otherwise choose for all data. The total of the quantities
+    // first rows as soon as the sums are made. The index on (leibei, cpbh,
+    // riqi, shuliang, jtjg) holds every value read, already in code order,
+    // so grouping needs neither the table nor a sort. The total of the quantities
     // (of goods that exist) rides on every row, for the footer without
     // reading the whole list. The rows come in code order, the order of the
     // grouping.
     return QStringLiteral(
                "WITH moved AS MATERIALIZED (SELECT cpbh, TOTAL(shuliang) AS quantity FROM inout"
-               "  WHERE leibei = :lb%2 GROUP BY +cpbh)"
+               "  WHERE leibei = :lb%2 GROUP BY cpbh)"
                " SELECT spinfo.bianhao AS 编号, spinfo.mingcheng AS 产品名称, spinfo.tiaoxingma AS 条形码,"
                "  spinfo.xinghao AS 型号, spinfo.guige AS 规格, spinfo.miaoshu AS 描述, moved.quantity AS %1,"
                "  (SELECT TOTAL(every.quantity) FROM moved AS every"
@@ -78,7 +78,7 @@ std::unique_ptr<QSqlQueryModel> PurchaseLists::summaryTop(const DateRange &range
 {
     TopRanking::TopQuery top;
     top.perGoods =
-        QStringLiteral("SELECT cpbh, TOTAL(shuliang) AS quantity FROM inout WHERE leibei = :lb%1 GROUP BY +cpbh")
+        QStringLiteral("SELECT cpbh, TOTAL(shuliang) AS quantity FROM inout WHERE leibei = :lb%1 GROUP BY cpbh")
             .arg(range.andCondition(QStringLiteral("riqi")));
     top.columns = QStringLiteral("spinfo.bianhao AS 编号, spinfo.mingcheng AS 产品名称, spinfo.tiaoxingma AS 条形码,"
                                  " spinfo.xinghao AS 型号, spinfo.guige AS 规格, spinfo.miaoshu AS 描述,"
