@@ -173,24 +173,29 @@ QString PurchaseLists::goodsInfoText(const GoodsDescription &goods)
 
 // --- all lines ----------------------------------------------------------------------
 
-std::unique_ptr<QSqlQueryModel> PurchaseLists::lines(const DateRange &range) const
+QString PurchaseLists::linesStatement(const DateRange &range) const
 {
     // Ordinary staff may not see purchase prices: they are not even read.
     const bool prices = !RoleRule::isOrdinaryStaff(m_dm.CurrentUserRole);
-    const QString sql =
-        QStringLiteral(
-            "SELECT inout.ID AS %1, spinfo.bianhao, inout.liushuihao AS 流水号, spinfo.mingcheng AS 产品名称,"
-            " spinfo.xinghao AS 型号, spinfo.guige AS 规格, inout.riqi AS %2, %3 AS %4,"
-            " inout.shuliang AS %5, %6 AS 总金额"
-            " FROM inout JOIN spinfo ON spinfo.bianhao = inout.cpbh"
-            " WHERE inout.leibei = :leibei%7 ORDER BY inout.riqi, inout.ID")
-            .arg(lineIdField(), texts().dateField, prices ? QStringLiteral("inout.jtjg") : QStringLiteral("NULL"),
-                 texts().priceField, texts().quantityField,
-                 prices ? QStringLiteral("ROUND(inout.jtjg * inout.shuliang, 4)") : QStringLiteral("NULL"),
-                 range.andCondition(QStringLiteral("inout.riqi")));
+    // "+leibei": the lines come in date order from the date index, so the
+    // first screen needs no sort of every line of the kind.
+    return QStringLiteral(
+               "SELECT inout.ID AS %1, spinfo.bianhao, inout.liushuihao AS 流水号, spinfo.mingcheng AS 产品名称,"
+               " spinfo.xinghao AS 型号, spinfo.guige AS 规格, inout.riqi AS %2, %3 AS %4,"
+               " inout.shuliang AS %5, %6 AS 总金额"
+               " FROM inout JOIN spinfo ON spinfo.bianhao = inout.cpbh"
+               " WHERE +inout.leibei = :leibei%7 ORDER BY inout.riqi, inout.ID")
+        .arg(lineIdField(), texts().dateField, prices ? QStringLiteral("inout.jtjg") : QStringLiteral("NULL"),
+             texts().priceField, texts().quantityField,
+             prices ? QStringLiteral("ROUND(inout.jtjg * inout.shuliang, 4)") : QStringLiteral("NULL"),
+             range.andCondition(QStringLiteral("inout.riqi")));
+}
+
+std::unique_ptr<QSqlQueryModel> PurchaseLists::lines(const DateRange &range) const
+{
     QVariantMap p = range.params();
     p.insert(QStringLiteral("leibei"), texts().leibei);
-    return m_dm.OpenDataSet(sql, p);
+    return m_dm.OpenDataSet(linesStatement(range), p);
 }
 
 PurchaseLists::LineTotals PurchaseLists::lineTotals(const DateRange &range) const

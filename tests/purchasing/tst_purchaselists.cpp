@@ -64,6 +64,8 @@ private Q_SLOTS:
     void deletingALineGoneMeanwhileChangesNothing();
     void summaryReadsTheKindIndexOnly_data();
     void summaryReadsTheKindIndexOnly();
+    void linesComeInDateOrderWithoutASort_data();
+    void linesComeInDateOrderWithoutASort();
 };
 
 void tst_PurchaseLists::summarySumsEachKindPerGoods()
@@ -364,6 +366,32 @@ void tst_PurchaseLists::summaryReadsTheKindIndexOnly()
     QVERIFY2(text.contains("SEARCH inout USING COVERING INDEX ix_inout_kind_goods (leibei=?)"), qPrintable(text));
     QVERIFY2(!text.contains("TEMP B-TREE"), qPrintable(text));
     QVERIFY2(!text.contains("SCAN inout"), qPrintable(text));
+}
+
+void tst_PurchaseLists::linesComeInDateOrderWithoutASort_data()
+{
+    QTest::addColumn<bool>("allData");
+    QTest::newRow("all data") << true;
+    QTest::newRow("March") << false;
+}
+
+// The list of all lines shows its first screen at once only when the date
+// index gives the order; sorting ten years of lines takes seconds.
+void tst_PurchaseLists::linesComeInDateOrderWithoutASort()
+{
+    QFETCH(bool, allData);
+    ListsShop shop;
+    const PurchaseLists lists(*shop.dm, MovementKind::Purchase);
+    const DateRange range = allData ? DateRange::allData(QDate(2024, 3, 31)) : march(1, 31);
+    QVariantMap params = range.params();
+    params.insert("leibei", "进货");
+    QSqlQuery plan = shop.dm->OpenQuery("EXPLAIN QUERY PLAN " + lists.linesStatement(range), params);
+    QStringList steps;
+    while (plan.next())
+        steps << plan.value(3).toString();
+    const QString text = steps.join(" | ");
+    QVERIFY2(text.contains("USING INDEX ix_inout_riqi"), qPrintable(text));
+    QVERIFY2(!text.contains("TEMP B-TREE"), qPrintable(text));
 }
 
 QTEST_GUILESS_MAIN(tst_PurchaseLists)
