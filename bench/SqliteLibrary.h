@@ -5,8 +5,9 @@
 
 #include <type_traits>
 
-// The program reaches SQLite through Qt's driver only; the reference reaches
-// the same library directly.
+// The program's queries go through Qt's driver (only the backup and the
+// restore's checks call the library itself); the reference runs its
+// statements on the same library with no driver between.
 struct SqliteLibrary
 {
     void *lib = nullptr;

@@ -114,13 +114,17 @@ mnt "$root/dev" --bind /dev
 mnt "$root/dev/pts" --bind /dev/pts
 mnt "$root/ccache" --bind "$cache/ccache"
 mnt "$root/var/cache/apt/archives" --bind "$cache/apt-archives"
+# The minimal root itself, read-only, for the .deb test (tools/test-deb.sh) to copy.
+mnt "$root/ci-base" --bind "$base"
+mount -o remount,bind,ro "$root/ci-base"
 
 echo "ci-root: $(git -C "$repo" log -1 --format='%h %s') — running '$cmd' in a new Debian 12 root"
 start=$(date +%s)
 set +e
 chroot "$root" /usr/bin/env -i HOME=/root TERM="${TERM:-dumb}" \
   PATH=/usr/local/sbin:/usr/local/bin:/usr/sbin:/usr/bin:/sbin:/bin \
-  LANG=C.UTF-8 CI="${CI:-true}" CCACHE_DIR=/ccache CCACHE_MAXSIZE=6G \
+  LANG=C.UTF-8 CI="${CI:-true}" STATIONER_DEB_BASE=/ci-base STATIONER_DEB_ARCHIVES=/var/cache/apt/archives \
+  CCACHE_DIR=/ccache CCACHE_MAXSIZE=6G \
   CCACHE_BASEDIR=/src CCACHE_NOHASHDIR=true CCACHE_SLOPPINESS=pch_defines,time_macros,include_file_mtime,include_file_ctime \
   /bin/bash -c "cd /src && $cmd"
 rc=$?

@@ -2,7 +2,9 @@
 # What CI runs on a clean machine (tools/ci-root.sh runs it in a new Debian 12 root):
 #  1. every source file is UTF-8 and formatted;
 #  2. the README's ./test with compiler warnings as errors;
-#  3. every test again under AddressSanitizer and UndefinedBehaviorSanitizer, in a
+#  3. the .deb made from that build installs and starts in a new minimal Debian 12
+#     root (tools/test-deb.sh; needs the minimal root tools/ci-root.sh lends);
+#  4. every test again under AddressSanitizer and UndefinedBehaviorSanitizer, in a
 #     second build folder (models and editors change owners, transaction guards
 #     roll back in destructors: faults there pass silently without it).
 set -euo pipefail
@@ -16,6 +18,16 @@ tools/check-sources.sh
 
 echo "ci: building and testing (warnings are errors)"
 CI=true ./test
+
+if [ -n "${STATIONER_DEB_BASE:-}" ]; then
+  echo "ci: installing the .deb in a new Debian 12 root"
+  tools/test-deb.sh build
+else
+  echo "ci: ###################################################################"
+  echo "ci: NO MINIMAL ROOT FOR THE .deb TEST (not run through tools/ci-root.sh):"
+  echo "ci: the package is not installed and started. Run tools/test-deb.sh as root."
+  echo "ci: ###################################################################"
+fi
 
 echo "ci: building and testing under the sanitizers"
 export ASAN_OPTIONS="detect_leaks=0:abort_on_error=1:detect_stack_use_after_return=0"

@@ -3,10 +3,11 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
+# dpkg-dev and file: cpack finds the .deb's library dependencies with them.
 PACKAGES=(cmake ninja-build ccache g++ qt6-base-dev libqt6sql6-sqlite qt6-charts-dev
   qt6-translations-l10n fonts-wqy-microhei libcups2-dev cups libxlsxwriter-dev libbenchmark-dev
   poppler-utils xvfb xauth imagemagick sqlite3 libgl-dev unzip libqt6opengl6-dev pkg-config
-  libsqlite3-dev libsodium-dev)
+  libsqlite3-dev libsodium-dev dpkg-dev file)
 
 missing=()
 for p in "${PACKAGES[@]}"; do

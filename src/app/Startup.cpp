@@ -1,5 +1,6 @@
 #include "app/Startup.h"
 
+#include "app/DatabaseBackup.h"
 #include "app/HomeFolder.h"
 #include "data/TDM_frm.h"
 #include "purchasing/SupplierReturn.h"
@@ -37,5 +38,6 @@ bool openUserDatabaseAtStart(TDM_frm &dm)
     if (!dm.openUserDatabase())
         return false;
     startupSweep().run(dm);
+    DatabaseBackup::takeDailySnapshot(dm);
     return true;
 }

@@ -132,6 +132,8 @@ const QList<Command> &menuCommands()
         cmd("升级数据库", Actions::upgradeDatabase, "升级数据库", "升级数据库"),
         // Suppliers have no catalogue entry of their own: whoever may keep the goods may keep them.
         cmd("供货商资料", Actions::suppliers, "产品资料", "供货商资料管理"),
+        cmd("备份数据", Actions::backupData, "备份恢复", "备份数据"),
+        cmd("恢复数据", Actions::restoreData, "备份恢复", "恢复数据"),
     };
     return table;
 }

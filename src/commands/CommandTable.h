@@ -89,6 +89,8 @@ inline constexpr char assignPasswords[] = "menu_assign_passwords";
 inline constexpr char ownPassword[] = "menu_own_password";
 inline constexpr char upgradeDatabase[] = "menu_upgrade_database";
 inline constexpr char suppliers[] = "menu_suppliers";
+inline constexpr char backupData[] = "menu_backup_data";
+inline constexpr char restoreData[] = "menu_restore_data";
 }
 
 namespace CommandTable {
@@ -137,6 +139,15 @@ inline QString upgradeDatabaseAction()
 inline QString suppliersAction()
 {
     return QString::fromLatin1(Actions::suppliers);
+}
+
+inline QString backupDataAction()
+{
+    return QString::fromLatin1(Actions::backupData);
+}
+inline QString restoreDataAction()
+{
+    return QString::fromLatin1(Actions::restoreData);
 }
 
 // The 54 commands of the navigation panel, in table order.

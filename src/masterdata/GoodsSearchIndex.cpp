@@ -16,17 +16,23 @@ const char *const kTextColumns[] = {"bianhao", "pbianhao", "mingcheng",     "pin
 // Separators no typed keyword holds: a match never spans two columns or rows.
 constexpr char kRowEnd = '\x1e';
 
-QString sliceSql()
+QString sliceSql(QStringList columns)
 {
+    if (columns.isEmpty()) {
+        for (const char *c : kTextColumns)
+            columns << QLatin1String(c);
+    }
     QStringList parts;
-    for (const char *c : kTextColumns)
-        parts << QStringLiteral("ifnull(%1,'')").arg(QLatin1String(c));
+    for (const QString &c : columns)
+        parts << QStringLiteral("ifnull(%1,'')").arg(c);
     // The text arrives as bytes, as stored: no conversion per row.
     return QStringLiteral("select rowid, cast(%1 as blob) from spinfo where rowid > :last order by rowid limit :rows")
         .arg(parts.join(QStringLiteral("||char(31)||")));
 }
 
 }
+
+GoodsSearchIndex::GoodsSearchIndex(QStringList columns) : m_sliceSql(sliceSql(std::move(columns))) {}
 
 QByteArray GoodsSearchIndex::fold(const QByteArray &utf8)
 {
@@ -63,7 +69,7 @@ void GoodsSearchIndex::buildStep(const TDM_frm &dm)
     block.text.reserve(RowsPerStep * 128);
     block.offsets.reserve(RowsPerStep);
     QSqlQuery q =
-        dm.OpenQuery(sliceSql(), {{QStringLiteral("last"), m_lastRowId}, {QStringLiteral("rows"), RowsPerStep}});
+        dm.OpenQuery(m_sliceSql, {{QStringLiteral("last"), m_lastRowId}, {QStringLiteral("rows"), RowsPerStep}});
     int rows = 0;
     while (q.next()) {
         m_lastRowId = q.value(0).toLongLong();

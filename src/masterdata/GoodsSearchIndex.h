@@ -2,6 +2,7 @@
 
 #include <QByteArray>
 #include <QString>
+#include <QStringList>
 #include <QtGlobal>
 #include <vector>
 
@@ -20,6 +21,9 @@ class GoodsSearchIndex
 {
 public:
     static constexpr int RowsPerStep = 25000;
+
+    // Searches the given text columns of spinfo; none: all of them.
+    explicit GoodsSearchIndex(QStringList columns = {});
 
     // Reads every goods row. Throws DbError.
     void build(const TDM_frm &dm);
@@ -48,6 +52,7 @@ private:
         size_t firstRow = 0;            // index into m_rowIds
     };
 
+    QString m_sliceSql;
     bool m_built = false;
     qint64 m_lastRowId = -1;
     std::vector<qint64> m_rowIds;

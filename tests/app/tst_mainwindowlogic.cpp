@@ -261,6 +261,10 @@ private Q_SLOTS:
                                       << QStringLiteral("您没有权限执行 \"分配职员权限密码\" 功能!");
         QTest::newRow("升级数据库") << QStringLiteral("menu_upgrade_database")
                                     << QStringLiteral("您没有权限执行 \"升级数据库\" 功能!");
+        QTest::newRow("备份数据") << QStringLiteral("menu_backup_data")
+                                  << QStringLiteral("您没有权限执行 \"备份恢复\" 功能!");
+        QTest::newRow("恢复数据") << QStringLiteral("menu_restore_data")
+                                  << QStringLiteral("您没有权限执行 \"备份恢复\" 功能!");
         QTest::newRow("修改本人密码") << QStringLiteral("menu_own_password") << QString();
     }
 

@@ -1,4 +1,5 @@
 #include "app/Branding.h"
+#include "app/DatabaseBackup.h"
 #include "app/HomeFolder.h"
 #include "app/ui/Tmain_frm.h"
 #include "data/TDM_frm.h"
@@ -16,8 +17,8 @@
 
 #include <memory>
 
-// The "[演示数据]" menu on the real main window: caption, radio entries, the
-// login dialog and the message after it.
+// The "[演示数据]" menu and 恢复数据 on the real main window: caption, radio
+// entries, the login dialog and the messages around it.
 class tst_Tmain_frm : public QObject
 {
     Q_OBJECT
@@ -130,6 +131,31 @@ private Q_SLOTS:
         QVERIFY(p.entry(QStringLiteral("使用用户数据库"))->isChecked());
         QCOMPARE(p.dm->databasePath(), p.dm->userDatabasePath());
         QCOMPARE(QFile::exists(p.sample()), corrupt);
+        QCOMPARE(p.dm->CurrentUserName, QStringLiteral("系统管理员"));
+    }
+
+    // A restore started in the demonstration shop ends in the user database.
+    void restoreReopensTheUserDatabase()
+    {
+        Program p;
+        const QString backup = p.dir.filePath(QStringLiteral("backup.db"));
+        QVERIFY(DatabaseBackup::copyOpenDatabase(*p.dm, backup).ok);
+        p.dm->ExecuteSQL(QStringLiteral("update userunit set UserunitName = '改过的店'"));
+        p.entry(QStringLiteral("使用演示数据库"))->trigger();
+        p.dialogs.shown.clear();
+        p.dialogs.files.enqueue(backup);
+        p.dialogs.answers.enqueue(true);
+
+        p.entry(QStringLiteral("恢复数据"))->trigger();
+        // One question, one message, then the login; nothing after it.
+        QCOMPARE(p.dialogs.shown.size(), 4);
+        QVERIFY(p.dialogs.shown.at(1).startsWith(QStringLiteral("question|恢复数据|")));
+        QVERIFY(p.dialogs.shown.at(2).startsWith(QStringLiteral("information|恢复数据|数据已恢复。")));
+        QCOMPARE(p.dialogs.shown.at(3), QStringLiteral("login"));
+        QCOMPARE(p.window->windowTitle(), p.branding->caption());
+        QVERIFY(p.entry(QStringLiteral("使用用户数据库"))->isChecked());
+        QCOMPARE(p.dm->databasePath(), p.dm->userDatabasePath());
+        QCOMPARE(p.dm->UserUnitName, QStringLiteral("我的店"));
         QCOMPARE(p.dm->CurrentUserName, QStringLiteral("系统管理员"));
     }
 };

@@ -327,10 +327,11 @@ void tst_SalesScreens::settlement_methodChoiceFromBalance()
         QVERIFY(QTest::qWaitForWindowActive(method));
         sawMethod = true;
         QVERIFY(method->cashOption()->isChecked());
-        // Choosing the deduction; the screen's own keys are Qt's radio and
-        // button keys, driven in the one-level case above.
-        method->balanceOption()->setChecked(true);
-        method->okButton()->click();
+        QCOMPARE(QApplication::focusWidget(), method->cashOption());
+        // Down to the deduction, Enter settles with it.
+        QTest::keyClick(method->cashOption(), Qt::Key_Down);
+        QTRY_VERIFY(method->balanceOption()->isChecked());
+        QTest::keyClick(method->balanceOption(), Qt::Key_Return);
     });
     QTest::keyClick(&screen, Qt::Key_F12);
     QVERIFY(sawMethod);

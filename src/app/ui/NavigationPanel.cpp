@@ -150,7 +150,7 @@ NavigationPanel::NavigationPanel(const QString &productName, QWidget *parent) : 
     auto *hintText = new QLabel(tr("<p><b>F2</b>　打开 POS 收银</p>"
                                    "<p>点击各组按钮进入相应功能；也可用 <b>Tab</b> 或方向键选择，"
                                    "按<b>回车</b>进入。</p>"
-                                   "<p>“文件”菜单：公司名称、密码、换班。</p>"
+                                   "<p>“文件”菜单：公司名称、密码、备份与恢复、换班。</p>"
                                    "<p>“基本数据”菜单：供货商资料。</p>"
                                    "<p>“帮助”菜单：使用说明。</p>"),
                                 hints);

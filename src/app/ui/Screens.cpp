@@ -7,6 +7,7 @@
 #include "data/ui/TfrmUpdateDB.h"
 #include "masterdata/ui/MasterdataScreens.h"
 #include "money/ui/MoneyScreens.h"
+#include "pos/ui/PosScreens.h"
 #include "purchasing/ui/PurchasingScreens.h"
 #include "sales/ui/SalesScreens.h"
 #include "security/ui/SecurityScreens.h"
@@ -35,5 +36,6 @@ void registerAllScreens(ScreenRegistry &registry, const ScreenContext &context)
     registerMasterdataScreens(registry, context);
     registerPurchasingScreens(registry, context);
     registerSalesScreens(registry, context);
+    registerPosScreens(registry, context);
     registerMoneyScreens(registry, context);
 }

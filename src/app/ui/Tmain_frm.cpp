@@ -1,5 +1,6 @@
 #include "app/ui/Tmain_frm.h"
 
+#include "app/ui/BackupMenu.h"
 #include "app/ui/NavigationPanel.h"
 #include "app/ui/Screens.h"
 #include "app/ui/Tabout_frm.h"
@@ -30,6 +31,8 @@ Tmain_frm::Tmain_frm(const Branding &branding, Dialogs &dialogs, QWidget *parent
     // name would be appended to every dialog's and message box's own caption.
     m_status = new QLabel(this);
     statusBar()->addWidget(m_status, 1);
+    // Full-screen screens cover this status bar and show the seller's line themselves.
+    setProperty("company", m_branding.info(QStringLiteral("company")));
     resetFrame();
     buildMenus();
     m_navigation = new NavigationPanel(m_branding.info(QStringLiteral("softname")).trimmed(), this);
@@ -80,6 +83,8 @@ void Tmain_frm::buildMenus()
     m_useUser->setChecked(true);
     connect(m_useSample, &QAction::triggered, this, [this] { switchDatabase(true); });
     connect(m_useUser, &QAction::triggered, this, [this] { switchDatabase(false); });
+    file->addAction(tr("备份数据"), this, [this] { runMenuCommand(CommandTable::backupDataAction()); });
+    file->addAction(tr("恢复数据"), this, [this] { runMenuCommand(CommandTable::restoreDataAction()); });
     file->addSeparator();
     file->addAction(tr("    换班"), this, &Tmain_frm::shiftChange);
     file->addAction(tr("退出系统"), this, &QWidget::close);
@@ -97,6 +102,13 @@ void Tmain_frm::registerOwnScreens()
     m_screens.add(CommandTable::shiftChangeAction(), [this](const Command &) { shiftChange(); });
     m_screens.add(CommandTable::helpAction(), [this](const Command &) { openHelp(); });
     m_screens.add(CommandTable::exitAction(), [this](const Command &) { close(); });
+    m_screens.add(CommandTable::backupDataAction(), [this](const Command &) { runBackupMenu(*m_dm, this); });
+    m_screens.add(CommandTable::restoreDataAction(), [this](const Command &) {
+        // The restored file is the user database, also when the demonstration one was in use.
+        runRestoreMenu(*m_dm, this, [this](const std::function<bool()> &reconnect) {
+            reopenShopDatabase(ShopDatabase::User, reconnect);
+        });
+    });
 }
 
 void Tmain_frm::showAbout()

@@ -1,7 +1,11 @@
 #include "sales/ui/SalesScreens.h"
 
 #include "commands/ScreenRegistry.h"
+#include "sales/ui/ActualSalesScreen.h"
+#include "sales/ui/CustomerReturnListScreen.h"
+#include "sales/ui/CustomerReturnScreen.h"
 #include "sales/ui/SalesDocumentScreen.h"
+#include "sales/ui/Txfgl_frm.h"
 #include "widgets/ScreenParts.h"
 
 void registerSalesScreens(ScreenRegistry &registry, const ScreenContext &context)
@@ -12,6 +16,26 @@ void registerSalesScreens(ScreenRegistry &registry, const ScreenContext &context
     registry.add(QStringList{QString::fromLatin1(Actions::salesDocument), QString::fromLatin1(Actions::repairDocument)},
                  [&dm, parent](const Command &c) {
                      SalesDocumentScreen screen(dm, parent);
+                     execScreen(screen, c);
+                 });
+    registry.add(QStringList{QString::fromLatin1(Actions::salesList), QString::fromLatin1(Actions::repairList)},
+                 [&dm, parent](const Command &c) {
+                     Txfgl_frm screen(dm, parent);
+                     execScreen(screen, c);
+                 });
+    registry.add(Actions::customerReturn, [&dm, parent](const Command &c) {
+        CustomerReturnScreen screen(dm, parent);
+        execScreen(screen, c);
+    });
+    registry.add(Actions::customerReturnList, [&dm, parent](const Command &c) {
+        CustomerReturnListScreen screen(dm, parent);
+        execScreen(screen, c);
+    });
+    registry.add(QStringList{QString::fromLatin1(Actions::actualSales),
+                             QString::fromLatin1(Actions::customerActualSales),
+                             QString::fromLatin1(Actions::actualSalesStatistics)},
+                 [&dm, parent](const Command &c) {
+                     ActualSalesScreen screen(dm, parent);
                      execScreen(screen, c);
                  });
 }

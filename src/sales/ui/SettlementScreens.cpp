@@ -275,7 +275,19 @@ SettlementMethodScreen::SettlementMethodScreen(SalesDocument &document, const Sa
     DocumentKeys::bindConfirmKey(this, m_ok);
     connect(m_ok, &QPushButton::clicked, this, &SettlementMethodScreen::confirm);
     connect(cancel, &QPushButton::clicked, this, &QDialog::reject);
+    m_cash->installEventFilter(this);
+    m_balance->installEventFilter(this);
     m_cash->setFocus();
+}
+
+bool SettlementMethodScreen::eventFilter(QObject *watched, QEvent *event)
+{
+    if ((watched == m_cash || watched == m_balance) && isEnter(event)) {
+        static_cast<QRadioButton *>(watched)->setChecked(true);
+        confirm();
+        return true;
+    }
+    return QDialog::eventFilter(watched, event);
 }
 
 void SettlementMethodScreen::confirm()

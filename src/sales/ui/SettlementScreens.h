@@ -73,6 +73,10 @@ public:
     QRadioButton *balanceOption() const { return m_balance; }
     QPushButton *okButton() const { return m_ok; }
 
+protected:
+    // Enter on a way of paying settles with it.
+    bool eventFilter(QObject *watched, QEvent *event) override;
+
 private:
     SalesDocument &m_document;
     SalesHeader m_header;

@@ -1,0 +1,325 @@
+// The till on the large generated shop (ShopGenerator, scale "large":
+// 300,000 goods, 5,000,000 sales lines), on a private copy of it kept in the
+// build folder (bench_pos_shop/) so the cached shop stays as made.
+//
+// - BM_Scan: a barcode scanned until its line is in the grid's model.
+//   Reported: p99 and max.
+// - BM_SearchKeystroke: the search list filtered for a typed text, with the
+//   catalogue read into memory. Reported: p99 and max.
+// - BM_OpenTill: the till screen built and opened (groups, number, the first
+//   slice of the search catalogue).
+// - BM_Save20: checkout of a 20-line sale.
+// - BM_BareSave20: one bare SQLite transaction writing the same rows (20
+//   inserts, 20 stock updates, the group), straight on the SQLite library.
+
+#include "RecordingDialogs.h"
+#include "ShopCache.h"
+#include "SqliteLibrary.h"
+#include "data/TDM_frm.h"
+#include "pos/PosGoodsSearch.h"
+#include "pos/PosSale.h"
+#include "pos/ui/Tpos_frm.h"
+
+#include <benchmark/benchmark.h>
+
+#include <QApplication>
+#include <QDir>
+#include <QSqlQuery>
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+#include <map>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace {
+
+constexpr int kLines = 20;
+
+QString shopCopy()
+{
+    static const QString path = [] {
+        std::fprintf(stderr, "bench_pos: copying the large shop (generated once, a few minutes)...\n");
+        const QString folder = QCoreApplication::applicationDirPath() + QStringLiteral("/bench_pos_shop");
+        QDir().mkpath(folder);
+        return ShopCache::cachedShopCopy(ShopGenerator::Scale::large(), folder);
+    }();
+    return path;
+}
+
+// The program keeps its one connection open for the whole run.
+struct Program
+{
+    RecordingDialogs dialogs;
+    TDM_frm dm{ShopCache::cacheFolder(), dialogs};
+    QStringList barcodes;
+    QStringList names;
+    std::unique_ptr<PosSale> sale;
+    std::unique_ptr<PosGoodsSearch> search;
+
+    Program()
+    {
+        const QString path = shopCopy();
+        dm.connectTo(path);
+        dm.setToday(ShopGenerator::lastBusinessDay(path));
+        dm.CurrentUserCode = dm.scalar(QStringLiteral("select [编号] from zyinfo order by ID limit 1")).toString();
+        dm.EnsureDefaultCustomer();
+        // Goods spread over the whole catalogue, so no page stays warm.
+        QSqlQuery q = dm.OpenQuery(QStringLiteral("select tiaoxingma, mingcheng from spinfo where rowid % 97 = 0"
+                                                  " and tiaoxingma <> '' order by rowid"));
+        while (q.next()) {
+            barcodes << q.value(0).toString();
+            names << q.value(1).toString();
+        }
+        sale = std::make_unique<PosSale>(dm, dialogs);
+        sale->open();
+        search = std::make_unique<PosGoodsSearch>(dm, dialogs);
+        while (!search->buildStep()) {}
+    }
+
+    QString barcodeFor(int n) const { return barcodes.at(int((qint64(n) * 7919) % barcodes.size())); }
+};
+
+std::unique_ptr<Program> g_program;
+
+Program &program()
+{
+    if (!g_program)
+        g_program = std::make_unique<Program>();
+    return *g_program;
+}
+
+double percentile(const std::vector<double> &values, double p)
+{
+    if (values.empty())
+        return 0;
+    std::vector<double> sorted = values;
+    std::sort(sorted.begin(), sorted.end());
+    const auto rank = size_t(std::ceil(p * double(sorted.size())));
+    return sorted[std::clamp<size_t>(rank, 1, sorted.size()) - 1];
+}
+
+void BM_Scan(benchmark::State &state)
+{
+    Program &p = program();
+    static int scanned = 0;
+    for (auto _ : state) {
+        state.PauseTiming();
+        if (scanned % kLines == 0)
+            p.sale->clearLines();
+        const QString barcode = p.barcodeFor(scanned++);
+        state.ResumeTiming();
+
+        const PosSale::ScanResult result = p.sale->scanBarcode(barcode);
+
+        if (result != PosSale::ScanResult::Added && result != PosSale::ScanResult::Raised) {
+            state.SkipWithError(("scan failed: " + p.dialogs.last).toStdString().c_str());
+            break;
+        }
+    }
+}
+
+void BM_SearchKeystroke(benchmark::State &state)
+{
+    Program &p = program();
+    static int typed = 0;
+    for (auto _ : state) {
+        state.PauseTiming();
+        // One to three characters of a name, or a pinyin letter pair.
+        const QString name = p.names.at((typed * 31) % p.names.size());
+        const QString text = typed % 2 ? name.left(1 + typed % 3) : QStringLiteral("ab").left(1 + typed % 2);
+        ++typed;
+        state.ResumeTiming();
+
+        p.search->setKeyword(text);
+        benchmark::DoNotOptimize(p.search->rowCount());
+    }
+}
+
+void BM_OpenTill(benchmark::State &state)
+{
+    Program &p = program();
+    for (auto _ : state) {
+        Tpos_frm screen(p.dm, QString());
+        const bool ok = screen.start();
+        screen.search().buildStep();
+        if (!ok) {
+            state.SkipWithError(("open failed: " + p.dialogs.last).toStdString().c_str());
+            break;
+        }
+    }
+}
+
+void BM_Save20(benchmark::State &state)
+{
+    Program &p = program();
+    static int sale = 0;
+    for (auto _ : state) {
+        state.PauseTiming();
+        p.sale->clearLines();
+        for (int i = 0; i < kLines; ++i)
+            p.sale->scanBarcode(p.barcodeFor(200000 + sale * kLines + i));
+        ++sale;
+        const Money total = p.sale->total();
+        state.ResumeTiming();
+
+        const bool ok = p.sale->checkout(total, QString(), QString()).has_value();
+
+        if (!ok) {
+            state.SkipWithError(("save failed: " + p.dialogs.last).toStdString().c_str());
+            break;
+        }
+    }
+}
+
+// One connection with its statements prepared once, open for the whole run.
+struct Bare
+{
+    SqliteLibrary s;
+    sqlite3 *db = nullptr;
+    sqlite3_stmt *line = nullptr, *stock = nullptr, *group = nullptr;
+    std::string error;
+
+    Bare()
+    {
+        if (!s.load()) {
+            error = "libsqlite3.so.0 not found";
+            return;
+        }
+        program();
+        const std::string path = shopCopy().toStdString();
+        if (s.open_v2(path.c_str(), &db, SQLITE_OPEN_READWRITE, nullptr) != SQLITE_OK) {
+            error = "open failed";
+            return;
+        }
+        s.exec(db, "PRAGMA journal_mode=WAL; PRAGMA synchronous=FULL; PRAGMA busy_timeout=10000;", nullptr, nullptr,
+               nullptr);
+        s.prepare_v2(db,
+                     "INSERT INTO xf (riqi, posGroupID, kehubianhao, luishuihao, AvgPrice, xiaojijine,"
+                     " xiaoshoushuliang, xiaoshoudanjia, chanpinbianhao, zhiyuanbianhao, beizhu, posDiscount, bdss)"
+                     " VALUES ('2026-01-01', 1, 'KH000001', ?1, 1, 2.5, 1, 2.5, ?2, 'ZY000001', 'pos结算', 0, 50)",
+                     -1, &line, nullptr);
+        s.prepare_v2(db, "UPDATE spinfo SET kucun = coalesce(kucun, 0) - 1 WHERE bianhao = ?1", -1, &stock, nullptr);
+        s.prepare_v2(db, "UPDATE PosCustomer SET IsUsed = -1, InsDate = '2026-01-01' WHERE ID = 1", -1, &group,
+                     nullptr);
+        if (!line || !stock || !group)
+            error = s.errmsg(db);
+    }
+
+    bool run(sqlite3_stmt *st) const
+    {
+        const bool ok = s.step(st) == SQLITE_DONE;
+        s.reset(st);
+        return ok;
+    }
+};
+
+void BM_BareSave20(benchmark::State &state)
+{
+    static Bare bare;
+    if (!bare.error.empty()) {
+        state.SkipWithError(bare.error.c_str());
+        return;
+    }
+    Program &p = program();
+    SqliteLibrary &s = bare.s;
+    static int sale = 0;
+    for (auto _ : state) {
+        state.PauseTiming();
+        // A separate prefix: these rows never meet the program's numbering.
+        const std::string number = "SP" + std::to_string(100000000 + sale);
+        std::vector<std::string> codes;
+        for (int i = 0; i < kLines; ++i)
+            codes.push_back(p.dm.scalar(QStringLiteral("select bianhao from spinfo where tiaoxingma=:t limit 1"),
+                                        {{QStringLiteral("t"), p.barcodeFor(600000 + sale * kLines + i)}})
+                                .toString()
+                                .toStdString());
+        ++sale;
+        state.ResumeTiming();
+
+        bool ok = s.exec(bare.db, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr) == SQLITE_OK;
+        s.bind_text(bare.line, 1, number.c_str(), -1, SQLITE_STATIC);
+        for (int i = 0; i < kLines && ok; ++i) {
+            s.bind_text(bare.line, 2, codes[size_t(i)].c_str(), -1, SQLITE_STATIC);
+            ok = bare.run(bare.line);
+        }
+        for (int i = 0; i < kLines && ok; ++i) {
+            s.bind_text(bare.stock, 1, codes[size_t(i)].c_str(), -1, SQLITE_STATIC);
+            ok = bare.run(bare.stock);
+        }
+        ok = ok && bare.run(bare.group);
+        ok = s.exec(bare.db, ok ? "COMMIT" : "ROLLBACK", nullptr, nullptr, nullptr) == SQLITE_OK && ok;
+        if (!ok) {
+            state.SkipWithError(s.errmsg(bare.db));
+            break;
+        }
+    }
+}
+
+void tail(benchmark::internal::Benchmark *b, int repetitions)
+{
+    b->Unit(benchmark::kMillisecond)
+        ->Iterations(1)
+        ->Repetitions(repetitions)
+        ->ComputeStatistics("p99", [](const std::vector<double> &v) { return percentile(v, 0.99); })
+        ->ComputeStatistics("max", [](const std::vector<double> &v) { return percentile(v, 1.0); })
+        ->ReportAggregatesOnly(true)
+        ->UseRealTime();
+}
+
+BENCHMARK(BM_Scan)->Apply([](benchmark::internal::Benchmark *b) { tail(b, 2000); });
+BENCHMARK(BM_SearchKeystroke)->Apply([](benchmark::internal::Benchmark *b) { tail(b, 500); });
+BENCHMARK(BM_OpenTill)->Apply([](benchmark::internal::Benchmark *b) { tail(b, 30); });
+BENCHMARK(BM_Save20)->Apply([](benchmark::internal::Benchmark *b) { tail(b, 200); });
+BENCHMARK(BM_BareSave20)->Apply([](benchmark::internal::Benchmark *b) { tail(b, 200); });
+
+// Prints the console report and, after it, the figures against their targets.
+class TargetReporter : public benchmark::ConsoleReporter
+{
+public:
+    std::map<std::string, double> figures;   // "function/statistic" -> ms
+
+    void ReportRuns(const std::vector<Run> &runs) override
+    {
+        for (const Run &r : runs)
+            if (r.run_type == Run::RT_Aggregate)
+                figures[r.run_name.function_name + "/" + r.aggregate_name] = r.GetAdjustedRealTime();
+        ConsoleReporter::ReportRuns(runs);
+    }
+
+    double figure(const std::string &name) const
+    {
+        const auto it = figures.find(name);
+        return it == figures.end() ? 0.0 : it->second;
+    }
+};
+
+}
+
+int main(int argc, char **argv)
+{
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
+    std::vector<char *> args(argv, argv + argc);
+    std::string interleave = "--benchmark_enable_random_interleaving=true";
+    args.insert(args.begin() + 1, interleave.data());
+    int count = int(args.size());
+    benchmark::Initialize(&count, args.data());
+    program();
+    TargetReporter reporter;
+    benchmark::RunSpecifiedBenchmarks(&reporter);
+    std::printf("\nscan to line: p99 %.3f ms (target < 5 ms)\n", reporter.figure("BM_Scan/p99"));
+    std::printf("search keystroke: p99 %.3f ms (target < 30 ms)\n", reporter.figure("BM_SearchKeystroke/p99"));
+    std::printf("open the till: max %.3f ms (target < 300 ms)\n", reporter.figure("BM_OpenTill/max"));
+    const double save = reporter.figure("BM_Save20/median");
+    const double bare = reporter.figure("BM_BareSave20/median");
+    if (save > 0 && bare > 0)
+        std::printf("save 20 lines: median %.3f ms, bare transaction %.3f ms, ratio %.2f (target <= 1.5)\n", save, bare,
+                    save / bare);
+    benchmark::Shutdown();
+    g_program.reset();
+    return 0;
+}

@@ -1,0 +1,6 @@
+#pragma once
+
+class ScreenRegistry;
+struct ScreenContext;
+
+void registerPosScreens(ScreenRegistry &registry, const ScreenContext &context);

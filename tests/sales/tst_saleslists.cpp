@@ -1,0 +1,194 @@
+#include "SalesFixture.h"
+#include "sales/ActualSales.h"
+#include "sales/CustomerReturnList.h"
+#include "sales/SalesList.h"
+
+#include <QSqlQueryModel>
+#include <QSqlRecord>
+#include <QtTest>
+
+namespace {
+
+// A line written as the documents write them, settled.
+void line(const SalesShop &shop, const QString &number, const QString &date, double quantity, double price = 2,
+          const QString &customer = SalesShop::customer(), int fee = 0, const QString &goods = QStringLiteral("CP1"))
+{
+    shop.exec(
+        QStringLiteral("insert into xf (luishuihao,chanpinbianhao,xiaoshoudanjia,xiaoshoushuliang,xiaojijine,riqi,"
+                       "kehubianhao,zhiyuanbianhao,beizhu,bdss,weixiufei) values (:n,:g,:p,:q,:x,:d,:c,:s,:b,:r,:f)"),
+        {{QStringLiteral("n"), number},
+         {QStringLiteral("g"), goods.isEmpty() ? QVariant() : QVariant(goods)},
+         {QStringLiteral("p"), price},
+         {QStringLiteral("q"), quantity},
+         {QStringLiteral("x"), price * quantity},
+         {QStringLiteral("d"), date},
+         {QStringLiteral("c"), customer},
+         {QStringLiteral("s"), SalesShop::staff()},
+         {QStringLiteral("b"),
+          number.startsWith(QLatin1String("SFP")) ? QStringLiteral("pos结算") : QStringLiteral("全款结算::")},
+         {QStringLiteral("r"), price * quantity + fee},
+         {QStringLiteral("f"), fee}});
+}
+
+QStringList column(QSqlQueryModel &rows, const QString &field)
+{
+    while (rows.canFetchMore())
+        rows.fetchMore();
+    QStringList values;
+    for (int r = 0; r < rows.rowCount(); ++r)
+        values << rows.record(r).value(field).toString();
+    return values;
+}
+
+struct ListShop : SalesShop
+{
+    ListShop()
+    {
+        exec(QStringLiteral("insert into zyinfo ([编号],[姓名]) values (:s,'王芳')"), {{QStringLiteral("s"), staff()}});
+        line(*this, QStringLiteral("SF261212000001"), QStringLiteral("2026-12-12"), 1);
+        line(*this, QStringLiteral("SF261213000001"), QStringLiteral("2026-12-13"), 2);
+        line(*this, QStringLiteral("SF261213000001"), QStringLiteral("2026-12-13"), 3, 1, customer(), 0,
+             QStringLiteral("CP2"));
+        exec(QStringLiteral("update xf set bdss = 7 where luishuihao = 'SF261213000001'"));
+        // A sale written late in the day keeps its time.
+        line(*this, QStringLiteral("SF261213000002"), QStringLiteral("2026-12-13 18:30:00"), 1, 5);
+        line(*this, QStringLiteral("SFP261213000003"), QStringLiteral("2026-12-13"), 4);
+        // A repair with parts and one without.
+        line(*this, QStringLiteral("SF261213000004"), QStringLiteral("2026-12-13"), 1, 2, customer(), 20);
+        line(*this, QStringLiteral("SF261213000005"), QStringLiteral("2026-12-13"), 0, 0, customer(), 30, QString());
+        line(*this, QStringLiteral("KHTH261213000001"), QStringLiteral("2026-12-13"), -2, 3);
+    }
+};
+
+}
+
+class tst_SalesLists : public QObject
+{
+    Q_OBJECT
+
+private Q_SLOTS:
+    void salesListViews_data();
+    void salesListViews();
+    void salesListFooterFromSql();
+    void returnListFiltersByCustomerCode();
+    void actualSalesKeepsTiesAtTenthPlace();
+    void moneyPosition();
+};
+
+void tst_SalesLists::salesListViews_data()
+{
+    QTest::addColumn<SalesList::Mode>("mode");
+    QTest::addColumn<SalesList::View>("view");
+    QTest::addColumn<QStringList>("numbers");
+    const auto sales = SalesList::Mode::Sales;
+    const QStringList todaysSales{"SF261213000001", "SF261213000002", "SFP261213000003"};
+    QTest::newRow("sales, opening: today, no repairs") << sales << SalesList::View::Opening << todaysSales;
+    QTest::newRow("sales, query: the whole last day, repairs with goods")
+        << sales << SalesList::View::Dated
+        << QStringList{"SF261213000001", "SF261213000002", "SF261213000004", "SFP261213000003"};
+    QTest::newRow("sales, all") << sales << SalesList::View::All
+                                << QStringList{"SF261212000001", "SF261213000001", "SF261213000002", "SF261213000004",
+                                               "SFP261213000003"};
+    QTest::newRow("repairs") << SalesList::Mode::Repair << SalesList::View::Opening
+                             << QStringList{"SF261213000004", "SF261213000005"};
+}
+
+void tst_SalesLists::salesListViews()
+{
+    QFETCH(SalesList::Mode, mode);
+    QFETCH(SalesList::View, view);
+    QFETCH(QStringList, numbers);
+    ListShop shop;
+    const SalesList list(*shop.dm, mode);
+    std::optional<ListRows> rows = list.open(view, DateRange::between(SalesShop::day(), SalesShop::day()));
+    QVERIFY(rows);
+    QCOMPARE(column(*rows->rows, QStringLiteral("流水号")), numbers);
+}
+
+void tst_SalesLists::salesListFooterFromSql()
+{
+    ListShop shop;
+    const SalesList list(*shop.dm, SalesList::Mode::Sales);
+    std::optional<ListRows> rows = list.open(SalesList::View::Opening, DateRange());
+    QVERIFY(rows);
+    QCOMPARE(column(*rows->rows, QStringLiteral("总金额")), QStringList({"7", "5", "8"}));
+    QCOMPARE(column(*rows->rows, QStringLiteral("备注")).last(), QStringLiteral("pos结算"));
+    QCOMPARE(rows->footer.value(QStringLiteral("客户名称")).toInt(), 3);
+    QCOMPARE(rows->footer.value(QStringLiteral("总数量")).toDouble(), 10.0);
+    QCOMPARE(rows->footer.value(QStringLiteral("总金额")).toDouble(), 20.0);
+    // bdss once per document, not once per line.
+    QCOMPARE(rows->footer.value(QStringLiteral("本单实收金额")).toDouble(), 7.0 + 5 + 8);
+    QCOMPARE(SalesList::daysText(QDate(2026, 12, 13), QDate(2026, 12, 1)), QStringLiteral("您查看的天数是：12天"));
+}
+
+void tst_SalesLists::returnListFiltersByCustomerCode()
+{
+    ListShop shop;
+    // Two customers of the same name.
+    shop.exec(QStringLiteral("insert into khinfo ([编号],[客户名称]) values ('KH000008', '李明')"));
+    line(shop, QStringLiteral("KHTH261213000002"), QStringLiteral("2026-12-13 09:00:00"), -1, 4,
+         QStringLiteral("KH000008"));
+    // An unknown goods is not listed (inner join).
+    line(shop, QStringLiteral("KHTH261213000003"), QStringLiteral("2026-12-13"), -1, 4, SalesShop::customer(), 0,
+         QStringLiteral("CP404"));
+    const CustomerReturnList list(*shop.dm);
+    const QList<CustomerNode> nodes = *list.openCustomers();
+    QCOMPARE(nodes.size(), 2);
+    QCOMPARE(nodes.at(0).name, nodes.at(1).name);
+
+    std::optional<ListRows> all = list.open({DateRange::between(SalesShop::day(), SalesShop::day()), QString()});
+    QCOMPARE(column(*all->rows, QStringLiteral("流水号")), QStringList({"KHTH261213000001", "KHTH261213000002"}));
+    QCOMPARE(column(*all->rows, QStringLiteral("退货数量")), QStringList({"2", "1"}));
+    QCOMPARE(all->footer.value(QStringLiteral("退货金额")).toDouble(), 10.0);
+
+    std::optional<ListRows> one = list.open({DateRange::allData(SalesShop::day()), QStringLiteral("KH000008")});
+    QCOMPARE(column(*one->rows, QStringLiteral("流水号")), QStringList{"KHTH261213000002"});
+}
+
+void tst_SalesLists::actualSalesKeepsTiesAtTenthPlace()
+{
+    SalesShop shop;
+    // Customers C01..C12 buying 12, 11, ... with C10 and C11 tied at 3.
+    const QList<int> bought{12, 11, 10, 9, 8, 7, 6, 5, 4, 3, 3, 1};
+    for (int i = 0; i < bought.size(); ++i) {
+        const QString code = QStringLiteral("C%1").arg(i + 1, 2, 10, QLatin1Char('0'));
+        shop.exec(QStringLiteral("insert into khinfo ([编号],[客户名称]) values (:c, :c)"),
+                  {{QStringLiteral("c"), code}});
+        line(shop, QStringLiteral("SF%1").arg(i), QStringLiteral("2026-12-13"), bought.at(i) + 1, 1, code);
+        line(shop, QStringLiteral("KHTH%1").arg(i), QStringLiteral("2026-12-13"), -1, 1, code);
+    }
+    const ActualSales actual(*shop.dm);
+    std::unique_ptr<QSqlQueryModel> top = actual.openTop(DateRange::allData(SalesShop::day()));
+    QVERIFY(top);
+    QStringList expected;
+    for (int i = 1; i <= 11; ++i)
+        expected << QStringLiteral("C%1").arg(i, 2, 10, QLatin1Char('0'));
+    QCOMPARE(column(*top, QStringLiteral("编号")), expected);
+    QCOMPARE(column(*top, QStringLiteral("退货数量")).first(), QStringLiteral("-1"));
+
+    std::optional<ListRows> list = actual.openList(DateRange::between(SalesShop::day(), SalesShop::day()));
+    QCOMPARE(list->rows->rowCount(), 12);
+    QCOMPARE(list->footer.value(QStringLiteral("实际销售数量")).toDouble(), 79.0);
+    QCOMPARE(list->footer.value(QStringLiteral("退货数量")).toDouble(), -12.0);
+    QCOMPARE(actual.openList(DateRange::between(QDate(2026, 12, 14), QDate(2026, 12, 20)))->rows->rowCount(), 0);
+}
+
+void tst_SalesLists::moneyPosition()
+{
+    ListShop shop;
+    shop.setAccount(15, 0);
+    shop.exec(QStringLiteral("insert into khjiaofei_m (kehubianhao,riqi,shijijine) values ('X','2026-12-13 10:00:00',"
+                             "12.5), ('X','2026-12-12',100)"));
+    const std::optional<ActualSales::MoneyPosition> m =
+        ActualSales(*shop.dm).openMoneyPosition(SalesShop::day(), SalesShop::day());
+    QVERIFY(m);
+    // Today's lines: 4 + 3 + 5 + 8 + 2 + 0 - 6.
+    QCOMPARE(m->receivable, Money::fromDouble(16));
+    QCOMPARE(m->received, Money::fromDouble(12.5));
+    QCOMPARE(m->balance, Money::fromDouble(15));
+    QCOMPARE(m->debt, Money());
+    QCOMPARE(m->returned, Money::fromDouble(6));
+}
+
+QTEST_GUILESS_MAIN(tst_SalesLists)
+#include "tst_saleslists.moc"
