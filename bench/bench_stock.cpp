@@ -12,7 +12,10 @@
 
 #include "ShopCache.h"
 #include "data/DateRange.h"
+#include "data/ExportGrid.h"
+#include "data/GridModel.h"
 #include "data/TDM_frm.h"
+#include "data/WholeResult.h"
 #include "purchasing/PurchaseLists.h"
 #include "purchasing/StockQuery.h"
 #include "purchasing/ui/MovementSummaryScreen.h"
@@ -33,6 +36,8 @@
 #include <QRegularExpression>
 #include <QSqlQuery>
 #include <QSqlQueryModel>
+#include <QSqlRecord>
+#include <QTemporaryDir>
 
 #include <cstdio>
 #include <limits>
@@ -178,17 +183,16 @@ struct ShellResult
 
 // Each candidate `runs` times in one shell (the first run warms the cache and
 // is not counted); the fastest real time of all.
-template<size_t N>
-ShellResult shellBest(const char *const (&candidates)[N], int runs = 4)
+ShellResult shellBestOf(const QStringList &candidates, int runs = 4)
 {
     ShellResult best;
     const QRegularExpression timeLine(QStringLiteral("Run Time: real ([0-9.]+)"));
-    for (size_t c = 0; c < N; ++c) {
+    for (qsizetype c = 0; c < candidates.size(); ++c) {
         QString script = QStringLiteral(".output /dev/null\n");
         for (int r = 0; r <= runs; ++r) {
             if (r == 1)
                 script += QStringLiteral(".timer on\n");
-            script += candidateText(candidates[c]) + QStringLiteral(";\n");
+            script += candidates.at(c) + QStringLiteral(";\n");
         }
         QProcess shell;
         shell.start(QStringLiteral("sqlite3"), {QStringLiteral("-readonly"), shopPath()});
@@ -207,6 +211,15 @@ ShellResult shellBest(const char *const (&candidates)[N], int runs = 4)
         }
     }
     return best;
+}
+
+template<size_t N>
+ShellResult shellBest(const char *const (&candidates)[N], int runs = 4)
+{
+    QStringList texts;
+    for (const char *c : candidates)
+        texts.append(candidateText(c));
+    return shellBestOf(texts, runs);
 }
 
 const ShellResult &shellSummary()
@@ -391,6 +404,112 @@ void BM_PurchaseSummaryAllData(benchmark::State &state)
     failOnMessage(state);
 }
 BENCHMARK(BM_PurchaseSummaryAllData)->Unit(benchmark::kMillisecond)->Iterations(3);
+
+// --- whole results --------------------------------------------------------------
+
+// Every column of a query result as a list.
+std::unique_ptr<GridModel> listOf(QSqlQueryModel &rows)
+{
+    auto grid = std::make_unique<GridModel>();
+    grid->setSourceModel(&rows);
+    QList<GridColumn> columns;
+    const QSqlRecord record = rows.record();
+    for (int c = 0; c < record.count(); ++c)
+        columns.append(GridColumn(record.fieldName(c)));
+    grid->setColumns(columns);
+    return grid;
+}
+
+// The one-year summary on screen read whole through the bulk path (print,
+// export), against the shell running exactly the same statement in the same
+// run. The list is open already, as on the screen; the read is timed.
+void BM_PurchaseSummaryYearBulk(benchmark::State &state)
+{
+    PurchaseLists lists(program().dm, MovementKind::Purchase);
+    std::unique_ptr<QSqlQueryModel> summary = lists.summary(year());
+    std::unique_ptr<GridModel> list = listOf(*summary);
+    const ShellResult shell = shellBestOf({CompactRows::expandedSql(summary->query())});
+    Runs runs;
+    int rows = 0;
+    for (auto _ : state) {
+        QElapsedTimer t;
+        t.start();
+        WholeResult whole(*list);
+        if (!whole.bulk()) {
+            state.SkipWithError("the summary was not read through the bulk path");
+            return;
+        }
+        rows = whole.model().rowCount();
+        runs.add(t.nsecsElapsed() / 1e6);
+    }
+    state.counters["rows"] = rows;
+    reportAgainst(state, shell, runs);
+    failOnMessage(state);
+}
+BENCHMARK(BM_PurchaseSummaryYearBulk)->Unit(benchmark::kMillisecond)->MinTime(5.0);
+
+// Memory of the process in MB: "VmRSS:" now, "VmHWM:" the peak since the
+// last reset.
+double statusMb(const char *key)
+{
+    QFile status(QStringLiteral("/proc/self/status"));
+    if (!status.open(QIODevice::ReadOnly))
+        return -1;
+    for (const QByteArray &line : status.readAll().split('\n')) {
+        if (line.startsWith(key))
+            return line.mid(int(qstrlen(key))).trimmed().split(' ').value(0).toDouble() / 1024.0;
+    }
+    return -1;
+}
+
+void resetPeakMemory()
+{
+    QFile clear(QStringLiteral("/proc/self/clear_refs"));
+    if (clear.open(QIODevice::WriteOnly))
+        clear.write("5");
+}
+
+// Every one of the 300,000 goods exported to CSV from a list on the goods
+// table: time and the peak memory added while exporting. Arg 1 exports
+// through the list (bulk path), arg 0 through the bare Qt model, fetched
+// to the end, for comparison.
+void BM_ExportAllGoods(benchmark::State &state)
+{
+    const bool bulk = state.range(0) == 1;
+    QTemporaryDir dir;
+    double peakMb = 0;
+    int rows = 0;
+    for (auto _ : state) {
+        QSqlQueryModel goods;
+        goods.setQuery(QStringLiteral("SELECT * FROM spinfo ORDER BY bianhao"), program().dm.db());
+        std::unique_ptr<GridModel> list = listOf(goods);
+        QList<GridExport::Column> columns = GridExport::visibleColumns(*list);
+        resetPeakMemory();
+        const double before = statusMb("VmRSS:");
+        QString error;
+        const QString path = dir.filePath(QStringLiteral("goods.csv"));
+        const bool ok = bulk ? GridExport::write(path, GridExport::FileType::Csv, *list, columns, &error)
+                             : GridExport::write(
+                                 path, GridExport::FileType::Csv, goods,
+                                 [&] {
+                                     QList<GridExport::Column> plain;
+                                     for (int c = 0; c < goods.columnCount(); ++c)
+                                         plain.append({c, goods.record().fieldName(c)});
+                                     return plain;
+                                 }(),
+                                 &error);
+        if (!ok) {
+            state.SkipWithError(qPrintable(error));
+            return;
+        }
+        peakMb = std::max(peakMb, statusMb("VmHWM:") - before);
+        rows = goods.rowCount();
+    }
+    state.counters["peak_added_mb"] = peakMb;
+    state.counters["model_rows_fetched"] = rows;
+    failOnMessage(state);
+}
+BENCHMARK(BM_ExportAllGoods)->Arg(1)->Arg(0)->Unit(benchmark::kMillisecond)->Iterations(2);
 
 }
 

@@ -2,6 +2,7 @@
 
 #include "data/GridColumn.h"
 #include "data/GridModel.h"
+#include "data/WholeResult.h"
 #include "util/Dialogs.h"
 
 #include <QAbstractItemModel>
@@ -14,6 +15,7 @@
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
+#include <memory>
 #include <xlsxwriter.h>
 
 namespace GridExport {
@@ -117,21 +119,23 @@ QString oneLine(QString s)
     return s;
 }
 
+// The files are built row by row in their final encoding: a whole list as
+// UTF-16 text would take twice the memory.
 QByteArray textFile(QAbstractItemModel &model, const QList<Column> &columns)
 {
-    QStringList lines;
     QStringList titles;
     for (const Column &c : columns)
         titles << oneLine(c.title);
-    lines << titles.join(QLatin1Char('\t'));
+    QByteArray out = titles.join(QLatin1Char('\t')).toUtf8() + '\n';
     const int rows = model.rowCount();
     for (int r = 0; r < rows; ++r) {
         QStringList cells;
         for (const Column &c : columns)
             cells << oneLine(cellAt(model, r, c.column).text);
-        lines << cells.join(QLatin1Char('\t'));
+        out += cells.join(QLatin1Char('\t')).toUtf8();
+        out += '\n';
     }
-    return (lines.join(QLatin1Char('\n')) + QLatin1Char('\n')).toUtf8();
+    return out;
 }
 
 QString csvField(const QString &s)
@@ -158,11 +162,11 @@ QString csvText(const QString &s)
 
 QByteArray csvFile(QAbstractItemModel &model, const QList<Column> &columns)
 {
-    QString out;
     QStringList titles;
     for (const Column &c : columns)
         titles << csvField(csvText(c.title));
-    out += titles.join(QLatin1Char(',')) + QLatin1String("\r\n");
+    // The byte order mark lets spreadsheets see UTF-8.
+    QByteArray out = QByteArray("\xEF\xBB\xBF") + titles.join(QLatin1Char(',')).toUtf8() + "\r\n";
     QList<bool> asText;
     for (const Column &c : columns)
         asText << writesAsText(model, c.column);
@@ -177,10 +181,10 @@ QByteArray csvFile(QAbstractItemModel &model, const QList<Column> &columns)
             else
                 cells << csvField(csvText(cell.text));
         }
-        out += cells.join(QLatin1Char(',')) + QLatin1String("\r\n");
+        out += cells.join(QLatin1Char(',')).toUtf8();
+        out += "\r\n";
     }
-    // The byte order mark lets spreadsheets see UTF-8.
-    return QByteArray("\xEF\xBB\xBF") + out.toUtf8();
+    return out;
 }
 
 QByteArray htmlFile(QAbstractItemModel &model, const QList<Column> &columns, const QString &title)
@@ -196,18 +200,20 @@ QByteArray htmlFile(QAbstractItemModel &model, const QList<Column> &columns, con
     for (const Column &c : columns)
         out += QLatin1String("<th>") + c.title.toHtmlEscaped() + QLatin1String("</th>");
     out += QLatin1String("</tr>\n</thead>\n<tbody>\n");
+    QByteArray bytes = out.toUtf8();
     const int rows = model.rowCount();
     for (int r = 0; r < rows; ++r) {
-        out += QLatin1String("<tr>");
+        QString row = QStringLiteral("<tr>");
         for (const Column &c : columns) {
             const Cell cell = cellAt(model, r, c.column);
-            out += GridFormat::isNumber(cell.value) ? QLatin1String("<td class=\"n\">") : QLatin1String("<td>");
-            out += cell.text.toHtmlEscaped() + QLatin1String("</td>");
+            row += GridFormat::isNumber(cell.value) ? QLatin1String("<td class=\"n\">") : QLatin1String("<td>");
+            row += cell.text.toHtmlEscaped() + QLatin1String("</td>");
         }
-        out += QLatin1String("</tr>\n");
+        row += QLatin1String("</tr>\n");
+        bytes += row.toUtf8();
     }
-    out += QLatin1String("</tbody>\n</table>\n</body>\n</html>\n");
-    return out.toUtf8();
+    bytes += "</tbody>\n</table>\n</body>\n</html>\n";
+    return bytes;
 }
 
 QString rtfText(const QString &s)
@@ -262,18 +268,21 @@ QByteArray rtfFile(QAbstractItemModel &model, const QList<Column> &columns)
     for (const Column &c : columns)
         out += QStringLiteral("\\pard\\intbl\\qc{\\b ") + rtfText(c.title) + QStringLiteral("}\\cell ");
     out += QStringLiteral("\\row\n");
+    // Only ASCII is left after escaping.
+    QByteArray bytes = out.toLatin1();
     for (int r = 0; r < rows; ++r) {
-        out += rowDef;
+        QString row = rowDef;
         for (const Column &c : columns) {
             const Cell cell = cellAt(model, r, c.column);
-            out += GridFormat::isNumber(cell.value) ? QStringLiteral("\\pard\\intbl\\qr ")
+            row += GridFormat::isNumber(cell.value) ? QStringLiteral("\\pard\\intbl\\qr ")
                                                     : QStringLiteral("\\pard\\intbl\\ql ");
-            out += rtfText(cell.text) + QStringLiteral("\\cell ");
+            row += rtfText(cell.text) + QStringLiteral("\\cell ");
         }
-        out += QStringLiteral("\\row\n");
+        row += QStringLiteral("\\row\n");
+        bytes += row.toLatin1();
     }
-    out += QStringLiteral("\\pard\\par\n}\n");
-    return out.toLatin1();   // only ASCII is left after escaping
+    bytes += "\\pard\\par\n}\n";
+    return bytes;
 }
 
 bool writeBytes(const QString &path, const QByteArray &bytes, QString *error)
@@ -396,8 +405,13 @@ bool writeXlsx(const QString &path, QAbstractItemModel &model, const QList<Colum
 
 }
 
-bool write(const QString &path, FileType type, QAbstractItemModel &model, const QList<Column> &columns, QString *error)
+bool write(const QString &path, FileType type, QAbstractItemModel &shown, const QList<Column> &columns, QString *error)
 {
+    // A list is read whole in one pass; other models are fetched to the end.
+    std::unique_ptr<WholeResult> whole;
+    if (auto *grid = qobject_cast<GridModel *>(&shown))
+        whole = std::make_unique<WholeResult>(*grid);
+    QAbstractItemModel &model = whole ? static_cast<QAbstractItemModel &>(whole->model()) : shown;
     while (model.canFetchMore(QModelIndex()))
         model.fetchMore(QModelIndex());
     switch (type) {

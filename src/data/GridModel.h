@@ -46,6 +46,7 @@ public:
 
     // Every row on one background (the refund list shows all rows light blue).
     void setRowBackground(const QColor &color);
+    QColor rowBackground() const { return m_rowBackground; }
 
     QVariant value(int row, int column) const;
     QVariant value(int row, const QString &field) const;
@@ -58,6 +59,7 @@ public:
     // Back to computing sums and counts over the rows.
     void computeFooters();
     bool footersSupplied() const { return m_supplied; }
+    const QVariantMap &suppliedFooterValues() const { return m_suppliedValues; }
     QVariant footerValue(int column) const;   // Sum: a double; Count: an int; Text: the text
     QString footerText(int column) const;     // as shown
 

@@ -3,6 +3,7 @@
 #include "data/GridModel.h"
 #include "data/RoleRule.h"
 #include "data/TDM_frm.h"
+#include "data/WholeResult.h"
 #include "util/Dialogs.h"
 
 #include <QDir>
@@ -18,6 +19,7 @@
 #include <algorithm>
 #include <cmath>
 #include <functional>
+#include <memory>
 
 // --- request ------------------------------------------------------------------
 
@@ -225,7 +227,8 @@ private:
         hasTable = t.table && rows;
         if (!hasTable)
             return;
-        rows->fetchAll();
+        whole = std::make_unique<WholeResult>(*rows);
+        rows = &whole->model();
         rowCount = rows->rowCount();
         for (int c : rows->visibleColumns()) {
             const GridColumn &gc = rows->columns().at(c);
@@ -467,6 +470,7 @@ private:
 
     const ReportTemplate &t;
     GridModel *rows;
+    std::unique_ptr<WholeResult> whole;   // every row, read once for the pages
     QPagedPaintDevice &device;
     Metrics m;
     double W = 0;

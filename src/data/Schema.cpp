@@ -90,6 +90,9 @@ const char *const kIndexes[] = {
     "CREATE INDEX ix_inout_liushuihao ON InOut(liushuihao)",
     "CREATE INDEX ix_inout_cpbh ON InOut(cpbh, riqi)",
     "CREATE INDEX ix_inout_riqi ON InOut(riqi)",
+    // Covers the purchase and return summaries and line totals: per kind, in
+    // code order, with every value they read.
+    "CREATE INDEX ix_inout_kind_goods ON InOut(leibei, cpbh, riqi, shuliang, jtjg)",
     "CREATE INDEX ix_xf_luishuihao ON XF(luishuihao)",
     "CREATE INDEX ix_xf_chanpin ON XF(chanpinbianhao, riqi)",
     "CREATE INDEX ix_xf_kehu ON XF(kehubianhao, riqi)",

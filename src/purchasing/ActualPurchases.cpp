@@ -19,7 +19,7 @@ void ActualPurchases::fillWorkTable(const DateRange &range) const
     const QString sql =
         QStringLiteral("INSERT INTO temp_inout (cpbh, inout_shuliang, in_shuliang, out_shuliang)"
                        " SELECT spinfo.bianhao, %1 FROM (SELECT cpbh, TOTAL(shuliang) AS quantity FROM inout"
-                       "  WHERE leibei = :lb%2 GROUP BY +cpbh) AS moved JOIN spinfo ON spinfo.bianhao = moved.cpbh");
+                       "  WHERE leibei = :lb%2 GROUP BY cpbh) AS moved JOIN spinfo ON spinfo.bianhao = moved.cpbh");
     const QString condition = range.andCondition(QStringLiteral("riqi"));
     QVariantMap p = range.params();
     p.insert(QStringLiteral("lb"), QStringLiteral("进货"));

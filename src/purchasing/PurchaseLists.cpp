@@ -39,15 +39,15 @@ QString PurchaseLists::summaryStatement(const DateRange &range) const
 {
     // The lines are summed per goods code first and the goods' columns joined
     // to the sums row by row as the list is read, so a long list shows its
-    // first rows as soon as the sums are made. "+cpbh": sorting the lines
-    // of the period beats reading all lines in code order through the code
-    // index, which the planner would otherwise choose for all data. The total of the quantities
+    // first rows as soon as the sums are made. The index on (leibei, cpbh,
+    // riqi, shuliang, jtjg) holds every value read, already in code order,
+    // so grouping needs neither the table nor a sort. The total of the quantities
     // (of goods that exist) rides on every row, for the footer without
     // reading the whole list. The rows come in code order, the order of the
     // grouping.
     return QStringLiteral(
                "WITH moved AS MATERIALIZED (SELECT cpbh, TOTAL(shuliang) AS quantity FROM inout"
-               "  WHERE leibei = :lb%2 GROUP BY +cpbh)"
+               "  WHERE leibei = :lb%2 GROUP BY cpbh)"
                " SELECT spinfo.bianhao AS 编号, spinfo.mingcheng AS 产品名称, spinfo.tiaoxingma AS 条形码,"
                "  spinfo.xinghao AS 型号, spinfo.guige AS 规格, spinfo.miaoshu AS 描述, moved.quantity AS %1,"
                "  (SELECT TOTAL(every.quantity) FROM moved AS every"
@@ -78,7 +78,7 @@ std::unique_ptr<QSqlQueryModel> PurchaseLists::summaryTop(const DateRange &range
 {
     TopRanking::TopQuery top;
     top.perGoods =
-        QStringLiteral("SELECT cpbh, TOTAL(shuliang) AS quantity FROM inout WHERE leibei = :lb%1 GROUP BY +cpbh")
+        QStringLiteral("SELECT cpbh, TOTAL(shuliang) AS quantity FROM inout WHERE leibei = :lb%1 GROUP BY cpbh")
             .arg(range.andCondition(QStringLiteral("riqi")));
     top.columns = QStringLiteral("spinfo.bianhao AS 编号, spinfo.mingcheng AS 产品名称, spinfo.tiaoxingma AS 条形码,"
                                  " spinfo.xinghao AS 型号, spinfo.guige AS 规格, spinfo.miaoshu AS 描述,"
@@ -173,24 +173,29 @@ QString PurchaseLists::goodsInfoText(const GoodsDescription &goods)
 
 // --- all lines ----------------------------------------------------------------------
 
-std::unique_ptr<QSqlQueryModel> PurchaseLists::lines(const DateRange &range) const
+QString PurchaseLists::linesStatement(const DateRange &range) const
 {
     // Ordinary staff may not see purchase prices: they are not even read.
     const bool prices = !RoleRule::isOrdinaryStaff(m_dm.CurrentUserRole);
-    const QString sql =
-        QStringLiteral(
-            "SELECT inout.ID AS %1, spinfo.bianhao, inout.liushuihao AS 流水号, spinfo.mingcheng AS 产品名称,"
-            " spinfo.xinghao AS 型号, spinfo.guige AS 规格, inout.riqi AS %2, %3 AS %4,"
-            " inout.shuliang AS %5, %6 AS 总金额"
-            " FROM inout JOIN spinfo ON spinfo.bianhao = inout.cpbh"
-            " WHERE inout.leibei = :leibei%7 ORDER BY inout.riqi, inout.ID")
-            .arg(lineIdField(), texts().dateField, prices ? QStringLiteral("inout.jtjg") : QStringLiteral("NULL"),
-                 texts().priceField, texts().quantityField,
-                 prices ? QStringLiteral("ROUND(inout.jtjg * inout.shuliang, 4)") : QStringLiteral("NULL"),
-                 range.andCondition(QStringLiteral("inout.riqi")));
+    // "+leibei": the lines come in date order from the date index, so the
+    // first screen needs no sort of every line of the kind.
+    return QStringLiteral(
+               "SELECT inout.ID AS %1, spinfo.bianhao, inout.liushuihao AS 流水号, spinfo.mingcheng AS 产品名称,"
+               " spinfo.xinghao AS 型号, spinfo.guige AS 规格, inout.riqi AS %2, %3 AS %4,"
+               " inout.shuliang AS %5, %6 AS 总金额"
+               " FROM inout JOIN spinfo ON spinfo.bianhao = inout.cpbh"
+               " WHERE +inout.leibei = :leibei%7 ORDER BY inout.riqi, inout.ID")
+        .arg(lineIdField(), texts().dateField, prices ? QStringLiteral("inout.jtjg") : QStringLiteral("NULL"),
+             texts().priceField, texts().quantityField,
+             prices ? QStringLiteral("ROUND(inout.jtjg * inout.shuliang, 4)") : QStringLiteral("NULL"),
+             range.andCondition(QStringLiteral("inout.riqi")));
+}
+
+std::unique_ptr<QSqlQueryModel> PurchaseLists::lines(const DateRange &range) const
+{
     QVariantMap p = range.params();
     p.insert(QStringLiteral("leibei"), texts().leibei);
-    return m_dm.OpenDataSet(sql, p);
+    return m_dm.OpenDataSet(linesStatement(range), p);
 }
 
 PurchaseLists::LineTotals PurchaseLists::lineTotals(const DateRange &range) const

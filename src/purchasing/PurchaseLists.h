@@ -79,6 +79,7 @@ public:
     // --- all lines ----------------------------------------------------------
     // Prices and amounts are left out (NULL) for ordinary staff.
     std::unique_ptr<QSqlQueryModel> lines(const DateRange &range) const;
+    QString linesStatement(const DateRange &range) const;
     struct LineTotals
     {
         qint64 lines = 0;

@@ -62,6 +62,10 @@ private Q_SLOTS:
     void deletionStops_data();
     void deletionStops();
     void deletingALineGoneMeanwhileChangesNothing();
+    void summaryReadsTheKindIndexOnly_data();
+    void summaryReadsTheKindIndexOnly();
+    void linesComeInDateOrderWithoutASort_data();
+    void linesComeInDateOrderWithoutASort();
 };
 
 void tst_PurchaseLists::summarySumsEachKindPerGoods()
@@ -333,6 +337,61 @@ void tst_PurchaseLists::deletingALineGoneMeanwhileChangesNothing()
     QCOMPARE(PurchaseLists(*shop.dm, MovementKind::Purchase).deleteLine(line), PurchaseLists::Deletion::Failed);
     QCOMPARE(shop.stock(pencil), 5.0);
     QVERIFY(!shop.dialogs.texts_shown().contains(QStringLiteral("本次删除成功！")));
+}
+
+void tst_PurchaseLists::summaryReadsTheKindIndexOnly_data()
+{
+    QTest::addColumn<int>("kind");
+    QTest::addColumn<bool>("allData");
+    QTest::newRow("purchases, all data") << int(MovementKind::Purchase) << true;
+    QTest::newRow("purchases, March") << int(MovementKind::Purchase) << false;
+    QTest::newRow("returns, all data") << int(MovementKind::Return) << true;
+}
+
+// On ten years of lines the sums must come from the covering index in code
+// order: reading the table, or sorting the lines, takes seconds.
+void tst_PurchaseLists::summaryReadsTheKindIndexOnly()
+{
+    QFETCH(int, kind);
+    QFETCH(bool, allData);
+    ListsShop shop;
+    const PurchaseLists lists(*shop.dm, MovementKind(kind));
+    const DateRange range = allData ? DateRange::allData(QDate(2024, 3, 31)) : march(1, 31);
+    QSqlQuery plan =
+        shop.dm->OpenQuery("EXPLAIN QUERY PLAN " + lists.summaryStatement(range), lists.summaryParams(range));
+    QStringList steps;
+    while (plan.next())
+        steps << plan.value(3).toString();
+    const QString text = steps.join(" | ");
+    QVERIFY2(text.contains("SEARCH inout USING COVERING INDEX ix_inout_kind_goods (leibei=?)"), qPrintable(text));
+    QVERIFY2(!text.contains("TEMP B-TREE"), qPrintable(text));
+    QVERIFY2(!text.contains("SCAN inout"), qPrintable(text));
+}
+
+void tst_PurchaseLists::linesComeInDateOrderWithoutASort_data()
+{
+    QTest::addColumn<bool>("allData");
+    QTest::newRow("all data") << true;
+    QTest::newRow("March") << false;
+}
+
+// The list of all lines shows its first screen at once only when the date
+// index gives the order; sorting ten years of lines takes seconds.
+void tst_PurchaseLists::linesComeInDateOrderWithoutASort()
+{
+    QFETCH(bool, allData);
+    ListsShop shop;
+    const PurchaseLists lists(*shop.dm, MovementKind::Purchase);
+    const DateRange range = allData ? DateRange::allData(QDate(2024, 3, 31)) : march(1, 31);
+    QVariantMap params = range.params();
+    params.insert("leibei", "进货");
+    QSqlQuery plan = shop.dm->OpenQuery("EXPLAIN QUERY PLAN " + lists.linesStatement(range), params);
+    QStringList steps;
+    while (plan.next())
+        steps << plan.value(3).toString();
+    const QString text = steps.join(" | ");
+    QVERIFY2(text.contains("USING INDEX ix_inout_riqi"), qPrintable(text));
+    QVERIFY2(!text.contains("TEMP B-TREE"), qPrintable(text));
 }
 
 QTEST_GUILESS_MAIN(tst_PurchaseLists)
