@@ -251,7 +251,12 @@ Tpos_frm::Tpos_frm(TDM_frm &dm, const QString &company, QWidget *parent)
     showMode();
 }
 
-Tpos_frm::~Tpos_frm() = default;
+Tpos_frm::~Tpos_frm()
+{
+    // Closing the dialog moves focus away from the search field, whose signal
+    // would otherwise reach this object after its own part is destroyed.
+    m_searchEdit->disconnect(this);
+}
 
 bool Tpos_frm::start()
 {
