@@ -18,6 +18,8 @@ PosPrintSettingsDialog::PosPrintSettingsDialog(TDM_frm &dm, const QStringList &p
     , m_dm(dm)
 {
     setWindowTitle(QStringLiteral("POS打印设置"));
+    // Room for a queue name or a device path such as /dev/usb/lp0.
+    setMinimumWidth(460);
     const ReceiptSettings settings = ReceiptSettings::read(dm.homeDir());
     auto *layout = new QVBoxLayout(this);
 
@@ -29,6 +31,8 @@ PosPrintSettingsDialog::PosPrintSettingsDialog(TDM_frm &dm, const QStringList &p
     m_printer = new QComboBox(this);
     // A device or file path ("/dev/usb/lp0") may be typed as well.
     m_printer->setEditable(true);
+    m_printer->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
+    m_printer->setMinimumContentsLength(24);
     m_printer->addItems(printers.isEmpty() ? TzorPOSPrinter::installedPrinters() : printers);
     if (!settings.printer.isEmpty() && m_printer->findText(settings.printer) < 0)
         m_printer->addItem(settings.printer);
