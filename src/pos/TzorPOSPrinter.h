@@ -32,7 +32,7 @@ public:
     const QStringList &lines() const { return m_lines; }
     QString errorText() const { return m_error; }
 
-    // The Part's wording, with the printer's name.
+    // "无法连接打印机…" with the printer's name.
     static QString connectionError(const QString &printerName);
     // The print queues CUPS knows, the default first.
     static QStringList installedPrinters();
