@@ -6,6 +6,7 @@
 #include "pos/PosSale.h"
 #include "pos/ReceiptText.h"
 
+#include <algorithm>
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
