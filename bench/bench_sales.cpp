@@ -11,12 +11,16 @@
 // - BM_BareSettle20: one bare SQLite transaction writing the same rows
 //   (header values onto the 20 rows, placeholder gone, the payment row, the
 //   customer's debt), straight on the SQLite library.
+// The copy gets the indexes an upgrade adds to an older shop. To see what an
+// index costs these writes, name it in STATIONER_BENCH_DROP_INDEXES
+// (comma-separated): it is left out of the copy.
 // Repetitions of all four run interleaved, so both meet the same
 // disk: a commit waits for its fsync.
 
 #include "RecordingDialogs.h"
 #include "ShopCache.h"
 #include "SqliteLibrary.h"
+#include "data/Schema.h"
 #include "data/TDM_frm.h"
 #include "sales/SalesDocument.h"
 
@@ -52,6 +56,22 @@ QString shopCopy()
 // The program keeps its one connection open for the whole run.
 struct Program
 {
+    void matchTheSchemaIndexes()
+    {
+        const QStringList dropped =
+            qEnvironmentVariable("STATIONER_BENCH_DROP_INDEXES").split(QLatin1Char(','), Qt::SkipEmptyParts);
+        QSqlDatabase db = dm.db();
+        for (const Schema::Index &index : Schema::indexes()) {
+            const bool exists = Schema::indexExists(db, index.name);
+            if (dropped.contains(index.name) && exists)
+                dm.ExecuteSQL(QStringLiteral("DROP INDEX %1").arg(index.name));
+            else if (!dropped.contains(index.name) && !exists)
+                dm.ExecuteSQL(index.sql);
+        }
+        std::fprintf(stderr, "bench_sales: indexes left out: %s\n", qPrintable(dropped.join(QLatin1Char(','))));
+        dm.OpenQuery(QStringLiteral("PRAGMA wal_checkpoint(TRUNCATE)"));
+    }
+
     RecordingDialogs dialogs;
     TDM_frm dm{ShopCache::cacheFolder(), dialogs};
     SalesHeader header;
@@ -63,6 +83,7 @@ struct Program
         const QDate day = ShopGenerator::lastBusinessDay(path);
         dm.connectTo(path);
         dm.setToday(day);
+        matchTheSchemaIndexes();
         header.date = day;
         header.customerCode = dm.scalar(QStringLiteral("select [编号] from khinfo where [编号] not in"
                                                        " (select unitbianhao from zhuangwu where jieyujine > 0)"

@@ -8,11 +8,15 @@
 // (printed once at the start when sqlite3 is on the PATH).
 //
 // The lists only read, but opening a shop may tidy it, so they run on a
-// private copy (bench_saleslists_shop/ beside the program).
+// private copy (bench_saleslists_shop/ beside the program). A cached shop made
+// before the lists' indexes existed gets them there, as the upgrade gives them
+// to an existing shop; the time each takes is printed.
 
 #include "RecordingDialogs.h"
 #include "ShopCache.h"
+#include "data/Schema.h"
 #include "data/TDM_frm.h"
+#include "purchasing/PurchaseLists.h"
 #include "sales/ActualSales.h"
 #include "sales/SalesList.h"
 
@@ -49,6 +53,23 @@ struct Program
         lastDay = ShopGenerator::lastBusinessDay(path);
         dm.connectTo(path);
         dm.setToday(lastDay);
+        addMissingIndexes();
+    }
+    void addMissingIndexes()
+    {
+        QSqlDatabase db = dm.db();
+        for (const Schema::Index &index : Schema::indexes()) {
+            if (Schema::indexExists(db, index.name))
+                continue;
+            QElapsedTimer timer;
+            timer.start();
+            dm.ExecuteSQL(index.sql);
+            std::printf("index %s added to the copy: %lld ms\n", qPrintable(index.name),
+                        static_cast<long long>(timer.elapsed()));
+        }
+        // The lists are timed on the file as a restarted program finds it,
+        // not read back through a write-ahead log of the new indexes.
+        dm.OpenQuery(QStringLiteral("PRAGMA wal_checkpoint(TRUNCATE)"));
     }
     DateRange year() const { return DateRange::between(lastDay.addYears(-1).addDays(1), lastDay); }
 };
@@ -97,35 +118,60 @@ void BM_ActualSales(benchmark::State &state)
     state.SetLabel(all ? "all data" : "one year");
 }
 
+// The footer of the purchase list of all lines ("进货明细"), which counts
+// only lines of goods that still exist. Target: all data under 1 s.
+void BM_PurchaseLineTotals(benchmark::State &state)
+{
+    Program &p = program();
+    const bool all = state.range(0) == 1;
+    const PurchaseLists lists(p.dm, MovementKind::Purchase);
+    const DateRange range = all ? DateRange::allData(p.lastDay) : p.year();
+    for (auto _ : state)
+        benchmark::DoNotOptimize(lists.lineTotals(range).lines);
+    state.SetLabel(all ? "all data" : "one year");
+}
+
 BENCHMARK(BM_SalesList)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->Iterations(1)->Repetitions(2);
 BENCHMARK(BM_ActualSales)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->Iterations(1)->Repetitions(2);
+BENCHMARK(BM_PurchaseLineTotals)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->Iterations(1)->Repetitions(3);
 
 // The best single statement for each result, timed in the sqlite3 shell:
-// the whole result written to nowhere, its totals included.
+// the whole result written to nowhere.
 void sqliteShellFigures()
 {
     const QString shell = QStandardPaths::findExecutable(QStringLiteral("sqlite3"));
     if (shell.isEmpty())
         return;
     Program &p = program();
-    const QString from = DateRange::beginText(p.year().from);
-    const QString to = DateRange::endText(p.year().to);
-    const QString salesPerDocument = QStringLiteral(
-        "SELECT xf.luishuihao, count(*), TOTAL(xf.xiaoshoushuliang), TOTAL(xf.xiaoshoudanjia*xf.xiaoshoushuliang),"
-        " min(xf.bdss) FROM xf JOIN khinfo ON khinfo.编号=xf.kehubianhao JOIN spinfo ON spinfo.bianhao=xf.chanpinbianhao"
-        " JOIN zyinfo ON zyinfo.编号=xf.zhiyuanbianhao WHERE xf.xiaoshoushuliang>0 %1 GROUP BY xf.luishuihao");
-    const QString perCustomer = QStringLiteral(
-        "SELECT khinfo.编号, s.a, s.b, s.c FROM (SELECT kehubianhao, TOTAL(xiaoshoushuliang) a,"
-        " TOTAL(CASE WHEN xiaoshoushuliang>0 THEN xiaoshoushuliang END) b,"
-        " TOTAL(CASE WHEN xiaoshoushuliang<0 THEN xiaoshoushuliang END) c FROM xf WHERE xiaoshoushuliang<>0 %1"
-        " GROUP BY kehubianhao) s JOIN khinfo ON khinfo.编号=s.kehubianhao");
-    const QString yearCondition = QStringLiteral("AND xf.riqi BETWEEN '%1' AND '%2'").arg(from, to);
-    const QString yearConditionBare = QStringLiteral("AND riqi BETWEEN '%1' AND '%2'").arg(from, to);
+    const auto literal = [&](QString sql, const DateRange &range) {
+        const QVariantMap params = range.params();
+        for (auto it = params.cbegin(); it != params.cend(); ++it)
+            sql.replace(QLatin1Char(':') + it.key(), QLatin1Char('\'') + it.value().toString() + QLatin1Char('\''));
+        return sql;
+    };
+    const SalesList list(p.dm, SalesList::Mode::Sales);
+    const ActualSales actual(p.dm);
+    const DateRange all = DateRange::allData(p.lastDay);
+    // The footers are what reads the whole period; the shell is given the
+    // footers' statements and, for the list, its whole result.
     const QList<std::pair<const char *, QString>> statements{
-        {"sales list, one year", salesPerDocument.arg(yearCondition)},
-        {"sales list, all data", salesPerDocument.arg(QString())},
-        {"actual sales, one year", perCustomer.arg(yearConditionBare)},
-        {"actual sales, all data", perCustomer.arg(QString())}};
+        {"sales list footer, one year", literal(list.footerStatement(SalesList::View::Dated), p.year())},
+        {"sales list rows, one year", literal(list.statement(SalesList::View::Dated), p.year())},
+        {"sales list footer, all data", list.footerStatement(SalesList::View::All)},
+        {"actual sales, one year",
+         literal(QStringLiteral("SELECT count(*), TOTAL(实际销售数量) FROM (%1)").arg(actual.statement(p.year())),
+                 p.year())},
+        {"actual sales, all data",
+         QStringLiteral("SELECT count(*), TOTAL(实际销售数量) FROM (%1)").arg(actual.statement(all))},
+        // The purchase lines' footer as it was, goods looked up for every line.
+        {"purchase line totals, all data, joined per line",
+         QStringLiteral("SELECT COUNT(*), TOTAL(inout.shuliang), ROUND(TOTAL(ROUND(inout.jtjg * inout.shuliang, 4)), 4)"
+                        " FROM inout JOIN spinfo ON spinfo.bianhao = inout.cpbh WHERE inout.leibei = '进货'")},
+        {"purchase line totals, all data, goods looked up per code",
+         QStringLiteral("SELECT COUNT(*), TOTAL(shuliang), ROUND(TOTAL(ROUND(jtjg * shuliang, 4)), 4) FROM inout"
+                        " WHERE leibei = '进货' AND cpbh IS NOT NULL AND cpbh NOT IN (SELECT moved.cpbh FROM"
+                        " (SELECT DISTINCT cpbh FROM inout WHERE leibei = '进货' AND cpbh IS NOT NULL) AS moved"
+                        " WHERE NOT EXISTS (SELECT 1 FROM spinfo WHERE spinfo.bianhao = moved.cpbh))")}};
     for (const auto &[name, sql] : statements) {
         QProcess run;
         QElapsedTimer timer;

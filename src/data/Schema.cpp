@@ -96,8 +96,14 @@ const char *const kIndexes[] = {
     "CREATE INDEX ix_xf_luishuihao ON XF(luishuihao)",
     "CREATE INDEX ix_xf_chanpin ON XF(chanpinbianhao, riqi)",
     "CREATE INDEX ix_xf_kehu ON XF(kehubianhao, riqi)",
+    // Covers each customer's sums over a period ("实际销售").
+    "CREATE INDEX ix_xf_kehu_qty ON XF(kehubianhao, riqi, xiaoshoushuliang)",
     "CREATE INDEX ix_xf_zhiyuan ON XF(zhiyuanbianhao)",
     "CREATE INDEX ix_xf_riqi ON XF(riqi)",
+    // Covers the sales lists' per-document sums: a document's lines lie
+    // together within its day, with every value the sums and footers read.
+    "CREATE INDEX ix_xf_day_doc ON XF(riqi, luishuihao, xiaoshoushuliang, xiaoshoudanjia, chanpinbianhao,"
+    " kehubianhao, zhiyuanbianhao, bdss, weixiufei)",
     "CREATE INDEX ix_zhuangwu_unit ON zhuangwu(unitbianhao)",
     "CREATE INDEX ix_khjiaofei_kehu ON khjiaofei_m(kehubianhao, riqi)",
     "CREATE INDEX ix_khjiaofei_pz ON khjiaofei_m(pingzhenghao)",

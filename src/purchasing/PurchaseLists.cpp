@@ -202,10 +202,18 @@ PurchaseLists::LineTotals PurchaseLists::lineTotals(const DateRange &range) cons
 {
     QVariantMap p = range.params();
     p.insert(QStringLiteral("leibei"), texts().leibei);
+    // Only lines of goods that exist count, as in the list. Goods are looked
+    // up once per code (the kind index gives each code's lines together), not
+    // once per line; the few codes that are gone are then left out of one
+    // pass over the lines, summed in the same order as a join would.
+    const QString period = range.andCondition(QStringLiteral("riqi"));
     QSqlQuery q = m_dm.OpenQuery(
-        QStringLiteral("SELECT COUNT(*), TOTAL(inout.shuliang), ROUND(TOTAL(ROUND(inout.jtjg * inout.shuliang, 4)), 4)"
-                       " FROM inout JOIN spinfo ON spinfo.bianhao = inout.cpbh WHERE inout.leibei = :leibei")
-            + range.andCondition(QStringLiteral("inout.riqi")),
+        QStringLiteral("SELECT COUNT(*), TOTAL(shuliang), ROUND(TOTAL(ROUND(jtjg * shuliang, 4)), 4) FROM inout"
+                       " WHERE leibei = :leibei%1 AND cpbh IS NOT NULL AND cpbh NOT IN ("
+                       "  SELECT moved.cpbh FROM (SELECT DISTINCT cpbh FROM inout"
+                       "   WHERE leibei = :leibei%1 AND cpbh IS NOT NULL) AS moved"
+                       "  WHERE NOT EXISTS (SELECT 1 FROM spinfo WHERE spinfo.bianhao = moved.cpbh))")
+            .arg(period),
         p);
     LineTotals t;
     if (q.next()) {

@@ -24,11 +24,27 @@ ActualSales::ActualSales(const TDM_frm &dm) : m_dm(dm) {}
 
 QString ActualSales::statement(const DateRange &range) const
 {
+    if (range.all) {
+        // Every line: one pass over ix_xf_kehu_qty (customer, day, quantity)
+        // in customer order. Read customer by customer instead, the walk-in
+        // customer's millions of lines would be read again for every sum.
+        return QStringLiteral("SELECT khinfo.编号 AS 编号, khinfo.联系电话 AS 联系电话, khinfo.手机号码 AS 手机号码,"
+                              " khinfo.客户名称 AS 客户名称, s.actual AS 实际销售数量, s.sold AS 销售数量,"
+                              " s.returned AS 退货数量 FROM (%1) AS s JOIN khinfo ON khinfo.编号 = s.kehubianhao"
+                              " ORDER BY khinfo.编号")
+            .arg(perCustomer(range));
+    }
+    // A period: each customer's days are one range of ix_xf_kehu_qty, so the
+    // sums are read customer by customer as the rows are shown, and the
+    // footer reads only the period's lines, never the other years'.
+    const QString lines = QStringLiteral("FROM xf WHERE xf.kehubianhao = khinfo.编号%1 AND xf.xiaoshoushuliang")
+                              .arg(range.andCondition(QStringLiteral("xf.riqi")));
     return QStringLiteral("SELECT khinfo.编号 AS 编号, khinfo.联系电话 AS 联系电话, khinfo.手机号码 AS 手机号码,"
-                          " khinfo.客户名称 AS 客户名称, s.actual AS 实际销售数量, s.sold AS 销售数量,"
-                          " s.returned AS 退货数量 FROM (%1) AS s JOIN khinfo ON khinfo.编号 = s.kehubianhao"
-                          " ORDER BY khinfo.编号")
-        .arg(perCustomer(range));
+                          " khinfo.客户名称 AS 客户名称, (SELECT TOTAL(xf.xiaoshoushuliang) %1 <> 0) AS 实际销售数量,"
+                          " (SELECT TOTAL(xf.xiaoshoushuliang) %1 > 0) AS 销售数量,"
+                          " (SELECT TOTAL(xf.xiaoshoushuliang) %1 < 0) AS 退货数量"
+                          " FROM khinfo WHERE EXISTS (SELECT 1 %1 <> 0) ORDER BY khinfo.编号")
+        .arg(lines);
 }
 
 std::unique_ptr<QSqlQueryModel> ActualSales::list(const DateRange &range) const

@@ -36,32 +36,86 @@ void creditBalance(const TDM_frm &dm, const QString &customer, Money amount)
 
 SalesList::SalesList(const TDM_frm &dm, Mode mode) : m_dm(dm), m_mode(mode) {}
 
+namespace {
+
+// The picked days, or today's sales; the other views read every day.
+bool dated(SalesList::Mode mode, SalesList::View view)
+{
+    return view == SalesList::View::Dated || (view == SalesList::View::Opening && mode == SalesList::Mode::Sales);
+}
+
+// The lines a view reads, as a condition on xf.
+QString lineCondition(SalesList::Mode mode, SalesList::View view)
+{
+    const bool repair = mode == SalesList::Mode::Repair;
+    // Goods lines of a sale only: returns (negative) never, nor the
+    // placeholder a repair without parts keeps.
+    QString where = repair ? QStringLiteral("xf.weixiufei > 0")
+                           : QStringLiteral("xf.xiaoshoushuliang > 0 AND xf.chanpinbianhao IS NOT NULL");
+    if (view == SalesList::View::Opening && !repair)
+        where += QStringLiteral(" AND coalesce(xf.weixiufei,0) = 0");
+    if (dated(mode, view))
+        where += QStringLiteral(" AND xf.riqi BETWEEN :begindate AND :enddate");
+    return where;
+}
+
+// One row per document. Grouped by day and number: a document's lines share
+// its day, so the groups come straight from ix_xf_day_doc (day, number, ...)
+// without sorting the lines. The header values are written to every line of
+// a document by one statement, so any line's value is the document's; taking
+// it bare instead of min() halves the time of a year's sums.
+QString perDocument(const QString &where)
+{
+    return QStringLiteral(
+               "SELECT xf.luishuihao AS lsh, xf.riqi AS riqi, xf.kehubianhao AS kh, xf.zhiyuanbianhao AS zy,"
+               " TOTAL(xf.xiaoshoushuliang) AS quantity, TOTAL(xf.xiaoshoudanjia * xf.xiaoshoushuliang) AS amount,"
+               " xf.bdss AS received, coalesce(xf.weixiufei,0) AS fee FROM xf WHERE %1"
+               " GROUP BY xf.riqi, xf.luishuihao")
+        .arg(where);
+}
+
+}
+
 QString SalesList::statement(View view) const
 {
-    // One group per number: the header values are the same on every row of
-    // a document, so the groups stream from the number index and the first
-    // screen shows before the last document is read.
-    const bool repair = m_mode == Mode::Repair;
-    QString sql = QStringLiteral(
-        "SELECT xf.luishuihao AS 流水号, min(xf.riqi) AS 日期, min(khinfo.编号) AS 编号,"
-        " min(khinfo.客户名称) AS 客户名称, TOTAL(xf.xiaoshoushuliang) AS 总数量,"
-        " TOTAL(xf.xiaoshoudanjia * xf.xiaoshoushuliang) AS 总金额, min(xf.bdss) AS 本单实收金额,"
-        " min(zyinfo.姓名) AS 经办职员, min(xf.beizhu) AS 备注, min(coalesce(xf.weixiufei,0)) AS 维修工时费,"
-        " min(xf.weixiuxiangmu) AS 维修项目, min(xf.weixiubeizhu) AS 维修备注"
-        " FROM xf JOIN khinfo ON khinfo.编号 = xf.kehubianhao JOIN zyinfo ON zyinfo.编号 = xf.zhiyuanbianhao");
-    if (repair) {
-        sql += QStringLiteral(" WHERE xf.weixiufei > 0");
-    } else {
-        // Only goods lines of a sale; returns (negative) never.
-        sql += QStringLiteral(" JOIN spinfo ON spinfo.bianhao = xf.chanpinbianhao WHERE xf.xiaoshoushuliang > 0");
-        if (view == View::Opening)
-            sql += QStringLiteral(" AND coalesce(xf.weixiufei,0) = 0");
+    const QString where = lineCondition(m_mode, view);
+    if (!dated(m_mode, view)) {
+        // Every document: grouped in number order straight from the number
+        // index, so the first screen shows before the last document is read.
+        return QStringLiteral(
+                   "SELECT xf.luishuihao AS 流水号, min(xf.riqi) AS 日期, min(khinfo.编号) AS 编号,"
+                   " min(khinfo.客户名称) AS 客户名称, TOTAL(xf.xiaoshoushuliang) AS 总数量,"
+                   " TOTAL(xf.xiaoshoudanjia * xf.xiaoshoushuliang) AS 总金额, min(xf.bdss) AS 本单实收金额,"
+                   " min(zyinfo.姓名) AS 经办职员, min(xf.beizhu) AS 备注, min(coalesce(xf.weixiufei,0)) AS 维修工时费,"
+                   " min(xf.weixiuxiangmu) AS 维修项目, min(xf.weixiubeizhu) AS 维修备注"
+                   " FROM xf JOIN khinfo ON khinfo.编号 = xf.kehubianhao"
+                   " JOIN zyinfo ON zyinfo.编号 = xf.zhiyuanbianhao WHERE %1"
+                   " GROUP BY xf.luishuihao ORDER BY xf.luishuihao")
+            .arg(where);
     }
-    const bool dated = view == View::Dated || (view == View::Opening && !repair);
-    if (dated)
-        sql += QStringLiteral(" AND xf.riqi BETWEEN :begindate AND :enddate");
-    sql += QStringLiteral(" GROUP BY xf.luishuihao ORDER BY xf.luishuihao");
-    return sql;
+    // A period: the documents' sums come from the covering index and only
+    // they are sorted into number order; the names are joined and the texts
+    // not in the index read for each row as it is shown, in the order of d.
+    return QStringLiteral(
+               "SELECT d.lsh AS 流水号, d.riqi AS 日期, khinfo.编号 AS 编号, khinfo.客户名称 AS 客户名称,"
+               " d.quantity AS 总数量, d.amount AS 总金额, d.received AS 本单实收金额, zyinfo.姓名 AS 经办职员,"
+               " (SELECT min(x.beizhu) FROM xf AS x WHERE x.luishuihao = d.lsh AND %2) AS 备注,"
+               " d.fee AS 维修工时费,"
+               " (SELECT min(x.weixiuxiangmu) FROM xf AS x WHERE x.luishuihao = d.lsh AND %2) AS 维修项目,"
+               " (SELECT min(x.weixiubeizhu) FROM xf AS x WHERE x.luishuihao = d.lsh AND %2) AS 维修备注"
+               " FROM (%1 ORDER BY xf.luishuihao) AS d"
+               " JOIN khinfo ON khinfo.编号 = d.kh JOIN zyinfo ON zyinfo.编号 = d.zy")
+        .arg(perDocument(where), QString(where).replace(QStringLiteral("xf."), QStringLiteral("x.")));
+}
+
+QString SalesList::footerStatement(View view) const
+{
+    // The same documents as statement(), summed without their names: a
+    // document counts when its customer and staff exist, as the list's joins
+    // require.
+    return QStringLiteral("SELECT count(*), TOTAL(quantity), TOTAL(amount), TOTAL(received), TOTAL(fee) FROM (%1) AS d"
+                          " WHERE d.kh IN (SELECT 编号 FROM khinfo) AND d.zy IN (SELECT 编号 FROM zyinfo)")
+        .arg(perDocument(lineCondition(m_mode, view)));
 }
 
 QVariantMap SalesList::params(View view, const DateRange &picked) const
@@ -80,10 +134,7 @@ std::unique_ptr<QSqlQueryModel> SalesList::documents(View view, const DateRange 
 
 QVariantMap SalesList::footerValues(View view, const DateRange &picked) const
 {
-    QSqlQuery q = m_dm.OpenQuery(QStringLiteral("SELECT count(*), TOTAL(总数量), TOTAL(总金额), TOTAL(本单实收金额),"
-                                                " TOTAL(维修工时费) FROM (")
-                                     + statement(view) + QLatin1Char(')'),
-                                 params(view, picked));
+    QSqlQuery q = m_dm.OpenQuery(footerStatement(view), params(view, picked));
     q.next();
     return {{QStringLiteral("客户名称"), q.value(0).toLongLong()},
             {QStringLiteral("总数量"), q.value(1).toDouble()},

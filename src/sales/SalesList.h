@@ -35,6 +35,8 @@ public:
     // view is today's sales without repairs; in repair mode it is every
     // repair. Throws DbError.
     QString statement(View view) const;
+    // The footer's one aggregate over the documents of statement().
+    QString footerStatement(View view) const;
     QVariantMap params(View view, const DateRange &picked) const;
     std::unique_ptr<QSqlQueryModel> documents(View view, const DateRange &picked) const;
     // The footer by field, from one aggregate over the same documents.

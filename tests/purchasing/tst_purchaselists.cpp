@@ -66,6 +66,8 @@ private Q_SLOTS:
     void summaryReadsTheKindIndexOnly();
     void linesComeInDateOrderWithoutASort_data();
     void linesComeInDateOrderWithoutASort();
+    void lineTotalsCountTheListedLines_data();
+    void lineTotalsCountTheListedLines();
 };
 
 void tst_PurchaseLists::summarySumsEachKindPerGoods()
@@ -392,6 +394,45 @@ void tst_PurchaseLists::linesComeInDateOrderWithoutASort()
     const QString text = steps.join(" | ");
     QVERIFY2(text.contains("USING INDEX ix_inout_riqi"), qPrintable(text));
     QVERIFY2(!text.contains("TEMP B-TREE"), qPrintable(text));
+}
+
+void tst_PurchaseLists::lineTotalsCountTheListedLines_data()
+{
+    QTest::addColumn<int>("kind");
+    QTest::addColumn<bool>("allData");
+    QTest::newRow("purchases, all data") << int(MovementKind::Purchase) << true;
+    QTest::newRow("purchases, March 1 to 15") << int(MovementKind::Purchase) << false;
+    QTest::newRow("returns, all data") << int(MovementKind::Return) << true;
+}
+
+// The footer of all lines is summed apart from the list; lines of goods
+// deleted since, and placeholders of no goods, are in neither.
+void tst_PurchaseLists::lineTotalsCountTheListedLines()
+{
+    QFETCH(int, kind);
+    QFETCH(bool, allData);
+    ListsShop shop;
+    shop.addGoods(QStringLiteral("CP9"), QStringLiteral("尺子"));
+    shop.purchase(QStringLiteral("GSJH240302000001"), QStringLiteral("CP9"), 7, 2, QStringLiteral("2024-03-02"));
+    shop.goodsReturn(QStringLiteral("GSTH240302000001"), QStringLiteral("CP9"), 1, 2, QStringLiteral("2024-03-02"));
+    shop.exec(QStringLiteral("delete from spinfo where bianhao = 'CP9'"));
+    shop.exec(QStringLiteral("insert into inout (liushuihao, leibei, riqi, shuliang, jtjg)"
+                             " values ('GSJH240303000001', '进货', '2024-03-03', 5, 1)"));
+    const PurchaseLists lists(*shop.dm, MovementKind(kind));
+    const DateRange range = allData ? DateRange::allData(QDate(2024, 3, 31)) : march(1, 15);
+    const PurchaseLists::LineTotals totals = lists.lineTotals(range);
+    auto lines = lists.lines(range);
+    const int n = rowsOf(*lines);
+    double quantity = 0;
+    double amount = 0;
+    for (int r = 0; r < n; ++r) {
+        quantity += cell(*lines, r, lists.texts().quantityField).toDouble();
+        amount += cell(*lines, r, QStringLiteral("总金额")).toDouble();
+    }
+    QVERIFY(n > 0);
+    QCOMPARE(totals.lines, n);
+    QCOMPARE(totals.quantity, quantity);
+    QCOMPARE(totals.amount, Money::fromDouble(amount));
 }
 
 QTEST_GUILESS_MAIN(tst_PurchaseLists)

@@ -3,6 +3,7 @@
 #include "sales/CustomerReturnList.h"
 #include "sales/SalesList.h"
 
+#include <QSqlQuery>
 #include <QSqlQueryModel>
 #include <QSqlRecord>
 #include <QtTest>
@@ -70,6 +71,11 @@ private Q_SLOTS:
     void salesListViews_data();
     void salesListViews();
     void salesListFooterFromSql();
+    void footerSumsTheListedRows_data();
+    void footerSumsTheListedRows();
+    void listsReadTheirCoveringIndexes_data();
+    void listsReadTheirCoveringIndexes();
+    void actualSalesSumsPerCustomerCode();
     void returnListFiltersByCustomerCode();
     void actualSalesKeepsTiesAtTenthPlace();
     void moneyPosition();
@@ -119,6 +125,128 @@ void tst_SalesLists::salesListFooterFromSql()
     // bdss once per document, not once per line.
     QCOMPARE(rows->footer.value(QStringLiteral("本单实收金额")).toDouble(), 7.0 + 5 + 8);
     QCOMPARE(SalesList::daysText(QDate(2026, 12, 13), QDate(2026, 12, 1)), QStringLiteral("您查看的天数是：12天"));
+}
+
+void tst_SalesLists::footerSumsTheListedRows_data()
+{
+    QTest::addColumn<SalesList::Mode>("mode");
+    QTest::addColumn<SalesList::View>("view");
+    const auto sales = SalesList::Mode::Sales;
+    const auto repair = SalesList::Mode::Repair;
+    QTest::newRow("sales, opening") << sales << SalesList::View::Opening;
+    QTest::newRow("sales, query") << sales << SalesList::View::Dated;
+    QTest::newRow("sales, all") << sales << SalesList::View::All;
+    QTest::newRow("repairs, opening") << repair << SalesList::View::Opening;
+    QTest::newRow("repairs, query") << repair << SalesList::View::Dated;
+}
+
+// The footer is its own statement; it must count and sum exactly the
+// documents the list shows, documents of an unknown customer or staff left
+// out of both.
+void tst_SalesLists::footerSumsTheListedRows()
+{
+    QFETCH(SalesList::Mode, mode);
+    QFETCH(SalesList::View, view);
+    ListShop shop;
+    line(shop, QStringLiteral("SF261213000006"), QStringLiteral("2026-12-13"), 2, 3, QStringLiteral("KH404"), 15);
+    line(shop, QStringLiteral("SF261213000007"), QStringLiteral("2026-12-13"), 1, 3, SalesShop::customer(), 9);
+    shop.exec(QStringLiteral("update xf set zhiyuanbianhao = 'ZY404' where luishuihao = 'SF261213000007'"));
+    // A second repair spread over two lines.
+    line(shop, QStringLiteral("SF261213000008"), QStringLiteral("2026-12-13"), 2, 1, SalesShop::customer(), 40);
+    line(shop, QStringLiteral("SF261213000008"), QStringLiteral("2026-12-13"), 3, 2, SalesShop::customer(), 40,
+         QStringLiteral("CP2"));
+    const SalesList list(*shop.dm, mode);
+    std::optional<ListRows> rows = list.open(view, DateRange::between(SalesShop::day(), SalesShop::day()));
+    QVERIFY(rows);
+    const QStringList numbers = column(*rows->rows, QStringLiteral("流水号"));
+    QVERIFY(!numbers.contains(QStringLiteral("SF261213000006")));
+    QVERIFY(!numbers.contains(QStringLiteral("SF261213000007")));
+    QCOMPARE(rows->footer.value(QStringLiteral("客户名称")).toInt(), numbers.size());
+    for (const QString &field : {QStringLiteral("总数量"), QStringLiteral("总金额"), QStringLiteral("本单实收金额"),
+                                 QStringLiteral("维修工时费")}) {
+        double sum = 0;
+        for (const QString &value : column(*rows->rows, field))
+            sum += value.toDouble();
+        QCOMPARE(rows->footer.value(field).toDouble(), sum);
+    }
+    if (mode == SalesList::Mode::Repair)
+        QCOMPARE(rows->footer.value(QStringLiteral("维修工时费")).toDouble(), 20.0 + 30 + 40);
+}
+
+void tst_SalesLists::listsReadTheirCoveringIndexes_data()
+{
+    QTest::addColumn<QString>("sql");
+    QTest::addColumn<QVariantMap>("params");
+    QTest::addColumn<QString>("index");
+    QTest::addColumn<int>("sorts");
+    const SalesShop shop;
+    const SalesList list(*shop.dm, SalesList::Mode::Sales);
+    const ActualSales actual(*shop.dm);
+    const DateRange year = DateRange::between(QDate(2025, 12, 14), SalesShop::day());
+    const DateRange all = DateRange::allData(SalesShop::day());
+    const QString covering = QStringLiteral("USING COVERING INDEX ");
+    // The documents of a period are sorted into number order once, after
+    // they are summed; nothing else may sort or read the table's lines.
+    QTest::newRow("sales list, a year") << list.statement(SalesList::View::Dated) << year.params()
+                                        << covering + "ix_xf_day_doc" << 1;
+    QTest::newRow("sales list footer, a year")
+        << list.footerStatement(SalesList::View::Dated) << year.params() << covering + "ix_xf_day_doc" << 0;
+    QTest::newRow("sales list footer, all data")
+        << list.footerStatement(SalesList::View::All) << QVariantMap() << covering + "ix_xf_day_doc" << 0;
+    // All data streams in number order: the first screen before the last row.
+    QTest::newRow("sales list, all data") << list.statement(SalesList::View::All) << QVariantMap()
+                                          << QStringLiteral("SCAN xf USING INDEX ix_xf_luishuihao") << 0;
+    QTest::newRow("actual sales, a year")
+        << actual.statement(year) << year.params() << covering + "ix_xf_kehu_qty" << 0;
+    QTest::newRow("actual sales, all data")
+        << actual.statement(all) << all.params() << covering + "ix_xf_kehu_qty" << 1;
+}
+
+// On ten years of lines a plan that reads the table or sorts the lines takes
+// seconds where these take a fraction of one.
+void tst_SalesLists::listsReadTheirCoveringIndexes()
+{
+    QFETCH(QString, sql);
+    QFETCH(QVariantMap, params);
+    QFETCH(QString, index);
+    QFETCH(int, sorts);
+    SalesShop shop;
+    QSqlQuery plan = shop.dm->OpenQuery(QStringLiteral("EXPLAIN QUERY PLAN ") + sql, params);
+    QStringList steps;
+    while (plan.next())
+        steps << plan.value(3).toString();
+    const QString text = steps.join(QStringLiteral(" | "));
+    QVERIFY2(text.contains(index), qPrintable(text));
+    QVERIFY2(!text.contains(QStringLiteral("SCAN xf |")) && !text.endsWith(QStringLiteral("SCAN xf")),
+             qPrintable(text));
+    QVERIFY2(!text.contains(QStringLiteral("xf USING INDEX ix_xf_riqi")), qPrintable(text));
+    QCOMPARE(text.count(QStringLiteral("TEMP B-TREE")), sorts);
+}
+
+// A period is read customer by customer, all data in one pass: both match the
+// code without regard to case, list a customer whose sales and returns
+// cancel, leave out a code unknown to the customer table, and agree when the
+// period holds every line.
+void tst_SalesLists::actualSalesSumsPerCustomerCode()
+{
+    ListShop shop;
+    shop.exec(QStringLiteral("insert into khinfo ([编号],[客户名称]) values ('KH000008', '李明')"));
+    line(shop, QStringLiteral("SF261213000009"), QStringLiteral("2026-12-13 20:00:00"), 2, 1,
+         QStringLiteral("KH000008"));
+    line(shop, QStringLiteral("KHTH261213000002"), QStringLiteral("2026-12-13"), -2, 1, QStringLiteral("kh000008"));
+    line(shop, QStringLiteral("SF261213000010"), QStringLiteral("2026-12-13"), 5, 1, QStringLiteral("KH404"));
+    const ActualSales actual(*shop.dm);
+    std::optional<ListRows> period = actual.openList(DateRange::between(QDate(2026, 12, 1), SalesShop::day()));
+    std::optional<ListRows> all = actual.openList(DateRange::allData(SalesShop::day()));
+    QVERIFY(period && all);
+    QCOMPARE(column(*period->rows, QStringLiteral("编号")), QStringList({"KH000007", "KH000008"}));
+    for (const QString &field :
+         {QStringLiteral("实际销售数量"), QStringLiteral("销售数量"), QStringLiteral("退货数量")}) {
+        QCOMPARE(column(*period->rows, field), column(*all->rows, field));
+        QCOMPARE(period->footer.value(field), all->footer.value(field));
+    }
+    QCOMPARE(column(*period->rows, QStringLiteral("实际销售数量")), QStringList({"10", "0"}));
+    QCOMPARE(column(*period->rows, QStringLiteral("退货数量")), QStringList({"-2", "-2"}));
 }
 
 void tst_SalesLists::returnListFiltersByCustomerCode()
