@@ -179,8 +179,8 @@ std::unique_ptr<QSqlQueryModel> CustomerAccounts::openMovements(const MovementFi
                                 params.insert(QStringLiteral("khmc"), filter.key);
                                 break;
                             case MovementFilter::By::Range:
-                                sql += QStringLiteral(" where 1=1") + filter.range.andCondition(
-                                                                          QStringLiteral("khjiaofei_m.riqi"));
+                                sql += QStringLiteral(" where 1=1")
+                                    + filter.range.andCondition(QStringLiteral("khjiaofei_m.riqi"));
                                 params = filter.range.params();
                                 break;
                             }
@@ -223,9 +223,9 @@ std::optional<QString> CustomerAccounts::removePayment(const QVariant &movementR
     try {
         Transaction tx(m_dm);
         // Kind and amount come from the stored row, never from the grid.
-        QSqlQuery q = m_dm.OpenQuery(
-            QStringLiteral("select kehubianhao, shijijine, zhaiyao from khjiaofei_m where rowid=:r"),
-            {{QStringLiteral("r"), movementRow}});
+        QSqlQuery q =
+            m_dm.OpenQuery(QStringLiteral("select kehubianhao, shijijine, zhaiyao from khjiaofei_m where rowid=:r"),
+                           {{QStringLiteral("r"), movementRow}});
         if (!q.next()) {
             dialogs.warning(CompanyLedger::rowGoneText());
             return std::nullopt;
@@ -281,8 +281,8 @@ QString CustomerAccounts::previewRefundNumber() const
 {
     return readOrReport(m_dm.dialogs(),
                         [this] {
-                            return m_dm.NextDocumentNumber(QStringLiteral("pingzhenghao"),
-                                                           QStringLiteral("tuixianjin"), QStringLiteral("TK"));
+                            return m_dm.NextDocumentNumber(QStringLiteral("pingzhenghao"), QStringLiteral("tuixianjin"),
+                                                           QStringLiteral("TK"));
                         })
         .value_or(QString());
 }
@@ -306,8 +306,7 @@ bool CustomerAccounts::staffGiven(const CustomerMoneyForm &form) const
 
 bool CustomerAccounts::customerExists(const QString &code) const
 {
-    return m_dm
-        .scalar(QStringLiteral("select 1 from khinfo where 编号=:c limit 1"), {{QStringLiteral("c"), code}})
+    return m_dm.scalar(QStringLiteral("select 1 from khinfo where 编号=:c limit 1"), {{QStringLiteral("c"), code}})
         .isValid();
 }
 
@@ -376,9 +375,9 @@ std::optional<QString> CustomerAccounts::refund(const CustomerMoneyForm &form) c
         m_dm.RemoveSettledAccount();
         // The stored balance decides, not the one shown when the screen
         // opened: another till may have paid out or in since.
-        const QVariant stored = m_dm.scalar(
-            QStringLiteral("select coalesce(jieyujine,0) from zhuangwu where unitbianhao=:u"),
-            {{QStringLiteral("u"), form.customerCode}});
+        const QVariant stored =
+            m_dm.scalar(QStringLiteral("select coalesce(jieyujine,0) from zhuangwu where unitbianhao=:u"),
+                        {{QStringLiteral("u"), form.customerCode}});
         if (!stored.isValid()) {
             dialogs.warning(accountGoneText());
             return std::nullopt;
@@ -388,8 +387,8 @@ std::optional<QString> CustomerAccounts::refund(const CustomerMoneyForm &form) c
             dialogs.warning(QStringLiteral("请注意：退款金额已经超出该客户的结余金额了！"));
             return std::nullopt;
         }
-        voucher = m_dm.NextDocumentNumber(QStringLiteral("pingzhenghao"), QStringLiteral("tuixianjin"),
-                                          QStringLiteral("TK"));
+        voucher =
+            m_dm.NextDocumentNumber(QStringLiteral("pingzhenghao"), QStringLiteral("tuixianjin"), QStringLiteral("TK"));
         const QString remark = form.remark.trimmed();
         insertMovement(form, -*amount, refundMarker() + remark, voucher);
         m_dm.ExecuteSQL(QStringLiteral("insert into tuixianjin (kehubianhao,riqi,shijijine,zhaiyao,jingbanrenbianhao,"
@@ -426,8 +425,7 @@ QList<GridColumn> CustomerAccounts::refundColumns()
             GridColumn(QStringLiteral("行号")).hide()};
 }
 
-std::unique_ptr<QSqlQueryModel> CustomerAccounts::openRefunds(const QString &customerCode,
-                                                              const DateRange &range) const
+std::unique_ptr<QSqlQueryModel> CustomerAccounts::openRefunds(const QString &customerCode, const DateRange &range) const
 {
     return readOrReport(m_dm.dialogs(),
                         [this, &customerCode, &range] {

@@ -27,16 +27,17 @@ struct CustomerShop : TestShop
                             " ('KH000001','张三','ZS'),('KH000002','李四','LS')"));
     }
 
-    CustomerMoneyForm form(const QString &customer, const QString &amount, const QString &remark = QStringLiteral(" 备注 "),
-                           const QDate &date = day()) const
+    CustomerMoneyForm form(const QString &customer, const QString &amount,
+                           const QString &remark = QStringLiteral(" 备注 "), const QDate &date = day()) const
     {
         return {customer, date, amount, remark, staff()};
     }
     void setAccount(const QString &customer, double balance, double debt) const
     {
         exec(QStringLiteral("delete from zhuangwu where unitbianhao=:u"), {{QStringLiteral("u"), customer}});
-        exec(QStringLiteral("insert into zhuangwu (unitbianhao,jieyujine,quankuanjine,leibie) values (:u,:b,:d,'客户')"),
-             {{QStringLiteral("u"), customer}, {QStringLiteral("b"), balance}, {QStringLiteral("d"), debt}});
+        exec(
+            QStringLiteral("insert into zhuangwu (unitbianhao,jieyujine,quankuanjine,leibie) values (:u,:b,:d,'客户')"),
+            {{QStringLiteral("u"), customer}, {QStringLiteral("b"), balance}, {QStringLiteral("d"), debt}});
     }
     // The account as the funds overview shows it, "balance/debt", or "none".
     QString account(const QString &customer) const
@@ -61,20 +62,23 @@ struct CustomerShop : TestShop
     // The row id of the movement with that voucher.
     QVariant movementRow(const QString &voucher) const
     {
-        return value(QStringLiteral("select rowid from khjiaofei_m where pingzhenghao=:p"), {{QStringLiteral("p"), voucher}});
+        return value(QStringLiteral("select rowid from khjiaofei_m where pingzhenghao=:p"),
+                     {{QStringLiteral("p"), voucher}});
     }
     QVariant refundRow(const QString &voucher) const
     {
-        return value(QStringLiteral("select rowid from tuixianjin where pingzhenghao=:p"), {{QStringLiteral("p"), voucher}});
+        return value(QStringLiteral("select rowid from tuixianjin where pingzhenghao=:p"),
+                     {{QStringLiteral("p"), voucher}});
     }
     void addMovement(const QString &customer, double amount, const QString &remark, const QString &voucher) const
     {
-        exec(QStringLiteral("insert into khjiaofei_m (kehubianhao,riqi,shijijine,zhaiyao,jingbanrenbianhao,pingzhenghao)"
-                            " values (:u,'2026-12-13',:a,:z,'ZY000001',:p)"),
-             {{QStringLiteral("u"), customer},
-              {QStringLiteral("a"), amount},
-              {QStringLiteral("z"), remark},
-              {QStringLiteral("p"), voucher}});
+        exec(
+            QStringLiteral("insert into khjiaofei_m (kehubianhao,riqi,shijijine,zhaiyao,jingbanrenbianhao,pingzhenghao)"
+                           " values (:u,'2026-12-13',:a,:z,'ZY000001',:p)"),
+            {{QStringLiteral("u"), customer},
+             {QStringLiteral("a"), amount},
+             {QStringLiteral("z"), remark},
+             {QStringLiteral("p"), voucher}});
     }
 };
 

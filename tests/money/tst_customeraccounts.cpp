@@ -34,12 +34,18 @@ void tst_CustomerAccounts::paymentThenDeletionRestoresAccount_data()
     QTest::addColumn<QString>("amount");
     QTest::addColumn<QString>("afterPayment");
 
-    QTest::newRow("no account") << false << 0.0 << 0.0 << "100" << "100.00/0.00";
-    QTest::newRow("balance") << true << 50.3 << 0.0 << "100.1" << "150.40/0.00";
-    QTest::newRow("debt netted") << true << 0.0 << 80.0 << "100" << "20.00/0.00";
-    QTest::newRow("debt larger") << true << 0.0 << 80.0 << "30.5" << "0.00/49.50";
-    QTest::newRow("negative balance") << true << -30.0 << 20.0 << "100" << "50.00/0.00";
-    QTest::newRow("float sum") << true << 0.1 + 0.2 << 0.0 << "0.7" << "1.00/0.00";
+    QTest::newRow("no account") << false << 0.0 << 0.0 << "100"
+                                << "100.00/0.00";
+    QTest::newRow("balance") << true << 50.3 << 0.0 << "100.1"
+                             << "150.40/0.00";
+    QTest::newRow("debt netted") << true << 0.0 << 80.0 << "100"
+                                 << "20.00/0.00";
+    QTest::newRow("debt larger") << true << 0.0 << 80.0 << "30.5"
+                                 << "0.00/49.50";
+    QTest::newRow("negative balance") << true << -30.0 << 20.0 << "100"
+                                      << "50.00/0.00";
+    QTest::newRow("float sum") << true << 0.1 + 0.2 << 0.0 << "0.7"
+                               << "1.00/0.00";
 }
 
 void tst_CustomerAccounts::paymentThenDeletionRestoresAccount()
@@ -113,15 +119,30 @@ void tst_CustomerAccounts::refundUpToBalance_data()
     QTest::addColumn<QString>("message");
     QTest::addColumn<QString>("accountAfter");
 
-    QTest::newRow("whole balance") << 100.0 << "100" << "本次退现金操作完成。" << "none";
-    QTest::newRow("part") << 100.0 << "30.25" << "本次退现金操作完成。" << "69.75/0.00";
-    QTest::newRow("float balance") << 0.1 + 0.2 << "0.3" << "本次退现金操作完成。" << "none";
-    QTest::newRow("beyond") << 100.0 << "100.01" << "请注意：退款金额已经超出该客户的结余金额了！" << "100.00/0.00";
-    QTest::newRow("negative balance") << -30.0 << "1" << "请注意：退款金额已经超出该客户的结余金额了！"
+    QTest::newRow("whole balance") << 100.0 << "100"
+                                   << "本次退现金操作完成。"
+                                   << "none";
+    QTest::newRow("part") << 100.0 << "30.25"
+                          << "本次退现金操作完成。"
+                          << "69.75/0.00";
+    QTest::newRow("float balance") << 0.1 + 0.2 << "0.3"
+                                   << "本次退现金操作完成。"
+                                   << "none";
+    QTest::newRow("beyond") << 100.0 << "100.01"
+                            << "请注意：退款金额已经超出该客户的结余金额了！"
+                            << "100.00/0.00";
+    QTest::newRow("negative balance") << -30.0 << "1"
+                                      << "请注意：退款金额已经超出该客户的结余金额了！"
                                       << "0.00/30.00";
-    QTest::newRow("zero") << 100.0 << "0" << "金额必须大于零！" << "100.00/0.00";
-    QTest::newRow("negative") << 100.0 << "-5" << "金额必须大于零！" << "100.00/0.00";
-    QTest::newRow("blank") << 100.0 << "" << "'' is not a valid floating point value" << "100.00/0.00";
+    QTest::newRow("zero") << 100.0 << "0"
+                          << "金额必须大于零！"
+                          << "100.00/0.00";
+    QTest::newRow("negative") << 100.0 << "-5"
+                              << "金额必须大于零！"
+                              << "100.00/0.00";
+    QTest::newRow("blank") << 100.0 << ""
+                           << "'' is not a valid floating point value"
+                           << "100.00/0.00";
 }
 
 void tst_CustomerAccounts::refundUpToBalance()
@@ -139,7 +160,8 @@ void tst_CustomerAccounts::refundUpToBalance()
     QCOMPARE(shop.count("khjiaofei_m"), accepted ? 1 : 0);
     if (accepted) {
         QCOMPARE(shop.value("select pingzhenghao || '|' || zhaiyao from tuixianjin").toString(), "TK261213000001|备注");
-        QCOMPARE(Money::fromVariant(shop.value("select shijijine from tuixianjin")), Money::fromDouble(amount.toDouble()));
+        QCOMPARE(Money::fromVariant(shop.value("select shijijine from tuixianjin")),
+                 Money::fromDouble(amount.toDouble()));
         QCOMPARE(shop.value("select pingzhenghao || '|' || zhaiyao from khjiaofei_m").toString(),
                  "TK261213000001|从该客户帐户退现金备注");
         QCOMPARE(Money::fromVariant(shop.value("select shijijine from khjiaofei_m")),
@@ -186,9 +208,9 @@ void tst_CustomerAccounts::refundUndoneForItsOwnCustomer()
     QVERIFY(shop.accounts.undoRefund(row));
     QVERIFY(!shop.accounts.undoRefund(row));
     QVERIFY(!shop.accounts.undoRefund(QVariant()));
-    QCOMPARE(shop.dialogs.texts_shown().mid(2), (QStringList{"删除完毕。", "删除完毕。",
-                                                             "这条记录已经不存在（可能已在别处删除），请刷新后再试。",
-                                                             "没有记录可以删除。"}));
+    QCOMPARE(shop.dialogs.texts_shown().mid(2),
+             (QStringList{"删除完毕。", "删除完毕。", "这条记录已经不存在（可能已在别处删除），请刷新后再试。",
+                          "没有记录可以删除。"}));
     QCOMPARE(shop.account(CustomerShop::li()), "40.00/0.00");
 }
 
@@ -284,10 +306,12 @@ void tst_CustomerAccounts::statementKeepsEqualMovements()
     QVERIFY(m);
     QStringList rows;
     for (int r = 0; r < m->rowCount(); ++r)
-        rows << m->index(r, 0).data().toString() + QLatin1Char('|') + Money::fromVariant(m->index(r, 1).data()).toString(2)
-                    + QLatin1Char('|') + Money::fromVariant(m->index(r, 2).data()).toString(2);
-    QCOMPARE(rows, (QStringList{"2026-12-11|10.00|0.00", "2026-12-11|3.00|0.00", "2026-12-12|30.00|0.00",
-                                "2026-12-12|30.00|0.00", "2026-12-13|0.00|50.00", "2026-12-13|0.00|50.00"}));
+        rows << m->index(r, 0).data().toString() + QLatin1Char('|')
+                + Money::fromVariant(m->index(r, 1).data()).toString(2) + QLatin1Char('|')
+                + Money::fromVariant(m->index(r, 2).data()).toString(2);
+    QCOMPARE(rows,
+             (QStringList{"2026-12-11|10.00|0.00", "2026-12-11|3.00|0.00", "2026-12-12|30.00|0.00",
+                          "2026-12-12|30.00|0.00", "2026-12-13|0.00|50.00", "2026-12-13|0.00|50.00"}));
     QCOMPARE(shop.accounts.statementCustomers().size(), 2);
     QCOMPARE(shop.accounts.statementCustomers().at(1).name, "李四");
 }

@@ -111,8 +111,10 @@ void tst_CustomerMoneyScreens::paymentToCustomerWithoutMovements()
     pressByKey(buttonNamed(screen, "向客户帐户打款"));
     QCOMPARE(shop.dialogs.texts_shown(), QStringList{"请在表格内点选一个客户，再进行[打款]操作。"});
 
+    // Enter on the node chooses it (and presses no button).
+    screen.tree()->setFocus();
     screen.tree()->setCurrentItem(nodeNamed(screen.tree(), "李四"));
-    screen.treeChosen(screen.tree()->currentItem());
+    QTest::keyClick(screen.tree(), Qt::Key_Return);
     QCOMPARE(screen.grid()->rowCount(), 0);
     QVERIFY(screen.paymentTarget());
     QCOMPARE(screen.paymentTarget()->code, CustomerShop::li());
@@ -291,9 +293,8 @@ void tst_CustomerMoneyScreens::movementsPrintToPdf()
     for (const QString &name : QStringList{"kehu_zijin.rmf", "kehu_zijin_wanglai.rmf", "tuixianjin_m.rmf"})
         QVERIFY(QFile::copy(QStringLiteral(STATIONER_SOURCE_RESOURCES) + "/rm/" + name, shop.home() + "/rm/" + name));
     Tkehu_zijin_wanglai_frm screen(*shop.dm);
-    const std::optional<ListReport> report =
-        prepareReport(*shop.dm, &screen.grid()->model(),
-                      shop.accounts.movementsReport(DateRange::allData(CustomerShop::day())));
+    const std::optional<ListReport> report = prepareReport(
+        *shop.dm, &screen.grid()->model(), shop.accounts.movementsReport(DateRange::allData(CustomerShop::day())));
     QVERIFY(report);
     QCOMPARE(report->text("Memo3"), "(全部数据)");
     const QString pdf = shop.home() + "/movements.pdf";
@@ -303,7 +304,8 @@ void tst_CustomerMoneyScreens::movementsPrintToPdf()
     p.start("pdftotext", {"-layout", pdf, "-"});
     QVERIFY(p.waitForFinished(60000));
     const QString text = QString::fromUtf8(p.readAllStandardOutput());
-    for (const QString &expected : QStringList{"客户资金往来", "文具店", "打印日期：", "PZ261213000001", "销售外打款备注"})
+    for (const QString &expected :
+         QStringList{"客户资金往来", "文具店", "打印日期：", "PZ261213000001", "销售外打款备注"})
         QVERIFY2(text.contains(expected), qPrintable(expected + " in\n" + text));
     // The other two templates load too.
     Tkehu_zijin_frm funds(*shop.dm);

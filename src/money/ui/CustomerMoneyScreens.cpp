@@ -13,6 +13,7 @@
 #include <QComboBox>
 #include <QDateEdit>
 #include <QEvent>
+#include <QKeyEvent>
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -23,6 +24,7 @@
 #include <QTableView>
 #include <QTreeWidget>
 #include <QVBoxLayout>
+#include <functional>
 
 using namespace MoneyFormParts;
 
@@ -41,13 +43,44 @@ QTreeWidget *nameTree(const QString &rootText, const QStringList &names, QWidget
     return tree;
 }
 
-// A tree node chosen by click, Enter or Space; a click on the node that is
-// already current runs its choice again.
+// Enter on a node chooses it; without this the key would reach the
+// dialog's default button instead.
+class NodeEnterKeys : public QObject
+{
+public:
+    NodeEnterKeys(QTreeWidget *tree, std::function<void(QTreeWidgetItem *)> choose)
+        : QObject(tree)
+        , m_tree(tree)
+        , m_choose(std::move(choose))
+    {
+        tree->installEventFilter(this);
+    }
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        if (watched != m_tree || event->type() != QEvent::KeyPress)
+            return false;
+        const int key = static_cast<QKeyEvent *>(event)->key();
+        if (key != Qt::Key_Return && key != Qt::Key_Enter)
+            return false;
+        if (QTreeWidgetItem *node = m_tree->currentItem())
+            m_choose(node);
+        return true;
+    }
+
+private:
+    QTreeWidget *m_tree;
+    std::function<void(QTreeWidgetItem *)> m_choose;
+};
+
+// A tree node chosen by click or Enter; a click on the node that is already
+// current runs its choice again.
 template<typename Slot>
 void onNodeChosen(QTreeWidget *tree, QObject *receiver, Slot slot)
 {
     QObject::connect(tree, &QTreeWidget::itemClicked, receiver, [slot](QTreeWidgetItem *node) { slot(node); });
-    QObject::connect(tree, &QTreeWidget::itemActivated, receiver, [slot](QTreeWidgetItem *node) { slot(node); });
+    new NodeEnterKeys(tree, slot);
 }
 
 void showRows(DataGrid *grid, std::unique_ptr<QSqlQueryModel> rows)
@@ -78,10 +111,7 @@ QPlainTextEdit *remarkField(QWidget *parent)
 
 // --- funds overview ------------------------------------------------------------------------
 
-Tkehu_zijin_frm::Tkehu_zijin_frm(TDM_frm &dm, QWidget *parent)
-    : QDialog(parent)
-    , m_dm(dm)
-    , m_accounts(dm)
+Tkehu_zijin_frm::Tkehu_zijin_frm(TDM_frm &dm, QWidget *parent) : QDialog(parent), m_dm(dm), m_accounts(dm)
 {
     setWindowTitle(tr("客户资金状况"));
     setWindowFlag(Qt::WindowMaximizeButtonHint, true);
@@ -136,15 +166,13 @@ void Tkehu_zijin_frm::treeChosen(QTreeWidgetItem *node)
 
 void Tkehu_zijin_frm::refundCash()
 {
-    const QVariant balance =
-        m_grid->currentRow() < 0 ? QVariant() : m_grid->currentValue(QStringLiteral("结余金额"));
+    const QVariant balance = m_grid->currentRow() < 0 ? QVariant() : m_grid->currentValue(QStringLiteral("结余金额"));
     if (!m_accounts.refundAllowed(balance)) {
         m_grid->view()->setFocus();
         return;
     }
     const QString code = m_grid->currentValue(QStringLiteral("编号")).toString();
-    Ttuixianjin_frm screen(m_dm, {code, m_grid->currentValue(QStringLiteral("客户名称")).toString()},
-                           balance, this);
+    Ttuixianjin_frm screen(m_dm, {code, m_grid->currentValue(QStringLiteral("客户名称")).toString()}, balance, this);
     if (screen.exec() == QDialog::Accepted)
         list(FundsFilter::code(code));
     m_grid->view()->setFocus();
