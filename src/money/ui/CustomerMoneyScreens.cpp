@@ -83,6 +83,14 @@ void onNodeChosen(QTreeWidget *tree, QObject *receiver, Slot slot)
     new NodeEnterKeys(tree, slot);
 }
 
+// A toolbar button wide enough for its whole text.
+QPushButton *wideButton(const QString &text, QWidget *parent, QBoxLayout *layout)
+{
+    QPushButton *b = ScreenParts::button(text, parent, layout);
+    b->setMinimumWidth(b->fontMetrics().horizontalAdvance(text) + 24);
+    return b;
+}
+
 void showRows(DataGrid *grid, std::unique_ptr<QSqlQueryModel> rows)
 {
     grid->setSourceModel(rows ? std::move(rows) : std::make_unique<QSqlQueryModel>());
@@ -121,9 +129,9 @@ Tkehu_zijin_frm::Tkehu_zijin_frm(TDM_frm &dm, QWidget *parent) : QDialog(parent)
     layout->addWidget(ScreenParts::heading(tr("客户资金状况"), this));
     auto *tools = new QHBoxLayout;
     tools->setContentsMargins(6, 4, 6, 4);
-    QPushButton *refund = ScreenParts::button(tr("从帐户向客户退现金"), this, tools);
-    QPushButton *refunds = ScreenParts::button(tr("查看退现金明细"), this, tools);
-    QPushButton *movements = ScreenParts::button(tr("查看资金往来明细"), this, tools);
+    QPushButton *refund = wideButton(tr("从帐户向客户退现金"), this, tools);
+    QPushButton *refunds = wideButton(tr("查看退现金明细"), this, tools);
+    QPushButton *movements = wideButton(tr("查看资金往来明细"), this, tools);
     QPushButton *printButton = ScreenParts::button(tr("打印"), this, tools);
     QPushButton *close = ScreenParts::button(tr("退出"), this, tools);
     tools->addStretch(1);
@@ -221,8 +229,8 @@ Tkehu_zijin_wanglai_frm::Tkehu_zijin_wanglai_frm(TDM_frm &dm, const QString &cus
     layout->addWidget(ScreenParts::heading(tr("客户资金往来"), this));
     auto *tools = new QHBoxLayout;
     tools->setContentsMargins(6, 4, 6, 4);
-    QPushButton *pay = ScreenParts::button(tr("向客户帐户打款"), this, tools);
-    QPushButton *remove = ScreenParts::button(tr("删除销售外打款"), this, tools);
+    QPushButton *pay = wideButton(tr("向客户帐户打款"), this, tools);
+    QPushButton *remove = wideButton(tr("删除销售外打款"), this, tools);
     QPushButton *printButton = ScreenParts::button(tr("打印"), this, tools);
     QPushButton *close = ScreenParts::button(tr("退出"), this, tools);
     tools->addSpacing(24);
