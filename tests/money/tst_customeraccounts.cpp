@@ -4,6 +4,7 @@
 #include "CustomerMoneyFixture.h"
 
 #include <QtTest>
+#include <thread>
 
 class tst_CustomerAccounts : public QObject
 {
@@ -22,6 +23,7 @@ private Q_SLOTS:
     void deletionByKindMarker();
     void failedStepLeavesNothingWritten();
     void paymentsFromTwoConnectionsStayExact();
+    void paymentsFromTwoThreadsAtOnceStayExact();
     void statementKeepsEqualMovements();
     void listsAndFundsView();
 };
@@ -288,6 +290,37 @@ void tst_CustomerAccounts::paymentsFromTwoConnectionsStayExact()
     QVERIFY(!shop.accounts.refund(shop.form(CustomerShop::zhang(), "5")));
     QCOMPARE(shop.dialogs.texts_shown().last(), "请注意：退款金额已经超出该客户的结余金额了！");
     QCOMPARE(shop.stored(CustomerShop::zhang()), "1.00/0.00");
+}
+
+void tst_CustomerAccounts::paymentsFromTwoThreadsAtOnceStayExact()
+{
+    CustomerShop shop;
+    shop.setAccount(CustomerShop::zhang(), 1, 0);
+    const QString path = shop.dm->userDatabasePath();
+    // Two tills, each on its own connection, paying in at the same time.
+    auto till = [&shop, &path](const QString &amount, QStringList *vouchers, QStringList *messages) {
+        ScriptedDialogs dialogs;
+        TDM_frm dm(shop.home(), dialogs);
+        dm.connectTo(path);
+        dm.setToday(CustomerShop::day());
+        const CustomerAccounts accounts(dm);
+        for (int i = 0; i < 25; ++i)
+            if (const std::optional<QString> v = accounts.pay(shop.form(CustomerShop::zhang(), amount)))
+                vouchers->append(*v);
+        *messages = dialogs.texts_shown();
+    };
+    QStringList first, second, firstMessages, secondMessages;
+    std::thread a(till, QStringLiteral("0.1"), &first, &firstMessages);
+    std::thread b(till, QStringLiteral("0.2"), &second, &secondMessages);
+    a.join();
+    b.join();
+    QCOMPARE(firstMessages, QStringList(25, QStringLiteral("本次打款完成。")));
+    QCOMPARE(secondMessages, QStringList(25, QStringLiteral("本次打款完成。")));
+    QCOMPARE(shop.stored(CustomerShop::zhang()), "8.50/0.00");
+    QStringList vouchers = first + second;
+    vouchers.removeDuplicates();
+    QCOMPARE(vouchers.size(), 50);
+    QCOMPARE(shop.count("khjiaofei_m"), 50);
 }
 
 void tst_CustomerAccounts::statementKeepsEqualMovements()
