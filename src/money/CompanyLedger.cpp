@@ -6,6 +6,7 @@
 #include "data/TDM_frm.h"
 #include "data/Transaction.h"
 #include "money/CompanyItems.h"
+#include "money/TypedAmount.h"
 #include "util/Dialogs.h"
 
 #include <QSqlQueryModel>
@@ -66,21 +67,7 @@ QString CompanyLedger::previewNumber() const
 
 std::optional<Money> CompanyLedger::positiveAmount(const QString &text) const
 {
-    const Money::Typed typed = Money::parseTyped(text, Money::TypedRule::amount(true));
-    if (typed.status == Money::TypedStatus::Empty || typed.status == Money::TypedStatus::Malformed) {
-        m_dm.dialogs().warning(QStringLiteral("'%1' is not a valid floating point value").arg(text));
-        return std::nullopt;
-    }
-    if (!typed.ok()) {
-        m_dm.dialogs().warning(typed.refusal(amountRefusalText()));
-        return std::nullopt;
-    }
-    // A negative amount would store rows whose sign contradicts their kind.
-    if (typed.value <= Money()) {
-        m_dm.dialogs().warning(amountRefusalText());
-        return std::nullopt;
-    }
-    return typed.value;
+    return typedPositiveAmount(m_dm.dialogs(), text, amountRefusalText());
 }
 
 bool CompanyLedger::exists(const QString &table, const QString &code) const

@@ -1,5 +1,6 @@
 #include "sales/SalesList.h"
 
+#include "data/CustomerBalance.h"
 #include "data/DbError.h"
 #include "data/RoleRule.h"
 #include "data/TDM_frm.h"
@@ -17,19 +18,6 @@ const QString kNoDocument = QStringLiteral("没有单据可供退货！");
 QVariantMap lsh(const QString &number)
 {
     return {{QStringLiteral("lsh"), number}};
-}
-
-// Adds to the customer's prepaid balance, creating the account if it went.
-void creditBalance(const TDM_frm &dm, const QString &customer, Money amount)
-{
-    const QVariantMap p{{QStringLiteral("u"), customer}, {QStringLiteral("a"), amount.toDouble()}};
-    if (dm.ExecuteSQL(QStringLiteral("update zhuangwu set jieyujine = round(coalesce(jieyujine,0) + :a, 4)"
-                                     " where unitbianhao=:u"),
-                      p)
-        == 0)
-        dm.ExecuteSQL(QStringLiteral("insert into zhuangwu (unitbianhao,jieyujine,quankuanjine,leibie)"
-                                     " values (:u,:a,0,'客户')"),
-                      p);
 }
 
 }
@@ -249,13 +237,13 @@ Deletion SalesList::deleteDocument(const std::optional<QString> &number) const
         }
         journal.finish();
         if (fromBalance > Money())
-            creditBalance(m_dm, customer, fromBalance);
+            adjustCustomerBalance(m_dm, customer, fromBalance);
         if (credit) {
             // The debt the settlement booked goes; a debt paid off since then
             // leaves that payment as balance.
             const Money booked = due - paidOnCredit;
             if (booked > Money())
-                creditBalance(m_dm, customer, booked);
+                adjustCustomerBalance(m_dm, customer, booked);
         }
         m_dm.ExecuteSQL(QStringLiteral("delete") + journalWhere, journalKey);
         m_dm.ExecuteSQL(QStringLiteral("delete from xf where luishuihao=:lsh"), lsh(*number));

@@ -6,6 +6,7 @@
 #include "data/TDM_frm.h"
 #include "data/ui/TfrmUpdateDB.h"
 #include "masterdata/ui/MasterdataScreens.h"
+#include "money/ui/CustomerMoneyScreens.h"
 #include "money/ui/MoneyScreens.h"
 #include "pos/ui/PosScreens.h"
 #include "purchasing/ui/PurchasingScreens.h"
@@ -33,7 +34,12 @@ void registerAllScreens(ScreenRegistry &registry, const ScreenContext &context)
     });
 
     registerSecurityScreens(registry, context);
-    registerMasterdataScreens(registry, context);
+    CustomerListLinks customerLinks;
+    customerLinks.customerStatement = [&dm](const QString &customerCode, QWidget *listScreen) {
+        TForm1 statement(dm, customerCode, listScreen);
+        statement.exec();
+    };
+    registerMasterdataScreens(registry, context, customerLinks);
     registerPurchasingScreens(registry, context);
     registerSalesScreens(registry, context);
     registerPosScreens(registry, context);

@@ -2,6 +2,7 @@
 
 #include "commands/ScreenRegistry.h"
 #include "money/ui/AccountScreens.h"
+#include "money/ui/CustomerMoneyScreens.h"
 #include "money/ui/IncomeExpenseScreens.h"
 #include "widgets/ScreenParts.h"
 
@@ -51,4 +52,12 @@ void registerMoneyScreens(ScreenRegistry &registry, const ScreenContext &context
                      Tgongshi_zijin_frm screen(dm, parent);
                      execScreen(screen, c);
                  });
+    registry.add(action(Actions::customerMoney), [&dm, parent](const Command &c) {
+        Tkehu_zijin_frm screen(dm, parent);
+        execScreen(screen, c);
+    });
+    registry.add(action(Actions::customerMoneyJournal), [&dm, parent](const Command &c) {
+        Tkehu_zijin_wanglai_frm screen(dm, QString(), parent);
+        execScreen(screen, c);
+    });
 }
