@@ -1,6 +1,7 @@
 #include "masterdata/GoodsSearchIndex.h"
 
 #include "data/TDM_frm.h"
+#include "util/PolyphoneCodes.h"
 
 #include <QSqlQuery>
 #include <QStringList>
@@ -15,8 +16,9 @@ const char *const kTextColumns[] = {"bianhao", "pbianhao", "mingcheng",     "pin
 
 // Separators no typed keyword holds: a match never spans two columns or rows.
 constexpr char kRowEnd = '\x1e';
+constexpr char kCodeEnd = '\x1f';
 
-QString sliceSql(QStringList columns)
+QString sliceSql(QStringList columns, bool otherReadings)
 {
     if (columns.isEmpty()) {
         for (const char *c : kTextColumns)
@@ -26,13 +28,17 @@ QString sliceSql(QStringList columns)
     for (const QString &c : columns)
         parts << QStringLiteral("ifnull(%1,'')").arg(c);
     // The text arrives as bytes, as stored: no conversion per row.
-    return QStringLiteral("select rowid, cast(%1 as blob) from spinfo where rowid > :last order by rowid limit :rows")
-        .arg(parts.join(QStringLiteral("||char(31)||")));
+    return QStringLiteral("select rowid, cast(%1 as blob)%2 from spinfo where rowid > :last order by rowid limit :rows")
+        .arg(parts.join(QStringLiteral("||char(31)||")),
+             otherReadings ? QStringLiteral(", cast(ifnull(mingcheng,'') as blob)") : QString());
 }
 
 }
 
-GoodsSearchIndex::GoodsSearchIndex(QStringList columns) : m_sliceSql(sliceSql(std::move(columns))) {}
+GoodsSearchIndex::GoodsSearchIndex(QStringList columns, Readings readings)
+    : m_sliceSql(sliceSql(std::move(columns), readings == Readings::Other))
+    , m_otherReadings(readings == Readings::Other)
+{}
 
 QByteArray GoodsSearchIndex::fold(const QByteArray &utf8)
 {
@@ -77,10 +83,30 @@ void GoodsSearchIndex::buildStep(const TDM_frm &dm)
         block.offsets.push_back(quint32(block.text.size()));
         block.text += fold(q.value(1).toByteArray());
         block.text += kRowEnd;
+        if (!m_otherReadings) {
+            ++rows;
+            continue;
+        }
+        const QByteArray name = q.value(2).toByteArray();
+        if (PolyphoneCodes::hasPolyphoneUtf8(name)) {
+            const QStringList codes = PolyphoneCodes::otherCodes(QString::fromUtf8(name));
+            if (!codes.isEmpty()) {
+                block.otherRows.push_back(quint32(rows));
+                block.otherOffsets.push_back(quint32(block.otherText.size()));
+                for (const QString &code : codes) {
+                    block.otherText += fold(code.toLatin1());
+                    block.otherText += kCodeEnd;
+                }
+                block.otherText += kRowEnd;
+            }
+        }
         ++rows;
     }
     if (rows > 0) {
         block.text.squeeze();
+        block.otherText.squeeze();
+        block.otherOffsets.shrink_to_fit();
+        block.otherRows.shrink_to_fit();
         m_blocks.push_back(std::move(block));
     }
     if (rows < RowsPerStep) {
@@ -95,27 +121,48 @@ void GoodsSearchIndex::build(const TDM_frm &dm)
         buildStep(dm);
 }
 
-std::vector<qint64> GoodsSearchIndex::matching(const QString &keyword) const
+namespace {
+
+// Calls found(i) for each entry i of `offsets` whose text holds the needle.
+template<typename Found>
+void search(const QByteArray &text, const std::vector<quint32> &offsets, const QByteArray &needle, Found found)
+{
+    const char *begin = text.constData();
+    const char *end = begin + text.size();
+    const char *from = begin;
+    while (from < end) {
+        const void *hit = memmem(from, size_t(end - from), needle.constData(), size_t(needle.size()));
+        if (!hit)
+            break;
+        const auto pos = quint32(static_cast<const char *>(hit) - begin);
+        // The row holding the hit; the search goes on with the next row.
+        const auto next = std::upper_bound(offsets.begin(), offsets.end(), pos);
+        found(size_t(next - offsets.begin()) - 1);
+        from = next == offsets.end() ? end : begin + *next;
+    }
+}
+
+}
+
+std::vector<qint64> GoodsSearchIndex::matching(const QString &keyword, size_t *exact) const
 {
     std::vector<qint64> found;
+    if (exact)
+        *exact = 0;
     const QByteArray needle = fold(keyword.toUtf8());
     if (needle.isEmpty())
         return found;
+    for (const Block &block : m_blocks)
+        search(block.text, block.offsets, needle, [&](size_t row) { found.push_back(m_rowIds[block.firstRow + row]); });
+    const size_t direct = found.size();
+    if (exact)
+        *exact = direct;
     for (const Block &block : m_blocks) {
-        const char *begin = block.text.constData();
-        const char *end = begin + block.text.size();
-        const char *from = begin;
-        while (from < end) {
-            const void *hit = memmem(from, size_t(end - from), needle.constData(), size_t(needle.size()));
-            if (!hit)
-                break;
-            const auto pos = quint32(static_cast<const char *>(hit) - begin);
-            // The row holding the hit; the search goes on with the next row.
-            const auto next = std::upper_bound(block.offsets.begin(), block.offsets.end(), pos);
-            const size_t row = size_t(next - block.offsets.begin()) - 1;
-            found.push_back(m_rowIds[block.firstRow + row]);
-            from = next == block.offsets.end() ? end : begin + *next;
-        }
+        search(block.otherText, block.otherOffsets, needle, [&](size_t i) {
+            const qint64 id = m_rowIds[block.firstRow + block.otherRows[i]];
+            if (!std::binary_search(found.begin(), found.begin() + qsizetype(direct), id))
+                found.push_back(id);
+        });
     }
     return found;
 }
@@ -124,6 +171,7 @@ qsizetype GoodsSearchIndex::memoryBytes() const
 {
     qsizetype bytes = qsizetype(m_rowIds.capacity() * sizeof(qint64));
     for (const Block &b : m_blocks)
-        bytes += b.text.capacity() + qsizetype(b.offsets.capacity() * sizeof(quint32));
+        bytes += b.text.capacity() + qsizetype(b.offsets.capacity() * sizeof(quint32)) + b.otherText.capacity()
+            + qsizetype((b.otherOffsets.capacity() + b.otherRows.capacity()) * sizeof(quint32));
     return bytes;
 }

@@ -1,0 +1,34 @@
+#pragma once
+
+#include <QByteArrayView>
+#include <QString>
+#include <QStringList>
+#include <QStringView>
+
+// Pinyin initials of a text under the other readings of its polyphonic
+// characters. The quick code (THzSpell::GetPyHeadOf) takes one reading per
+// character; a cashier who says 长尾夹 as cháng wěi jiā types "cwj", not the
+// stored "zwj". Searches by initials match these codes as well.
+namespace PolyphoneCodes {
+
+// At most this many codes per text besides the quick code: a name of twelve
+// two-initial characters has 4095 of them. The codes that change one
+// character come first, then two, and so on, so the bound drops only the
+// combinations a buyer is least likely to say.
+constexpr int MaxOtherCodes = 16;
+
+// The codes of `text` under other readings, each as long as the quick code
+// and differing from it only where a character has another initial; none
+// when no character has one. Ordered and bounded as above.
+QStringList otherCodes(const QString &text);
+QStringList otherCodesOfGbk(QByteArrayView gbk);
+
+// True when a character of the text has a reading with another initial: a
+// quick test that spares the conversion to GBK for most texts.
+bool hasPolyphone(QStringView text);
+bool hasPolyphoneUtf8(QByteArrayView utf8);
+
+// True when one of the other codes of `text` holds `keyword` (case ignored).
+bool matchesOtherCode(const QString &text, const QString &keyword);
+
+}
