@@ -27,6 +27,8 @@ public:
     QString keyword() const { return m_keyword; }
     // True while the keyword actually narrows the rows.
     bool isFiltering() const { return !m_keyword.isEmpty(); }
+    // True while rows found only through other readings are listed (last).
+    bool listsOtherReadings() const { return m_ranked; }
 
     void sort(int column, Qt::SortOrder order = Qt::AscendingOrder) override;
 

@@ -10,6 +10,7 @@
 #include "widgets/DataGrid.h"
 
 #include <QLineEdit>
+#include <QTableView>
 #include <QtTest>
 
 namespace {
@@ -166,10 +167,13 @@ private Q_SLOTS:
     {
         QTest::addColumn<QString>("typed");
         QTest::addColumn<QStringList>("names");
+        QTest::addColumn<bool>("sortedByCode");
         QTest::newRow("other reading after the stored code")
-            << "cjsd" << QStringList{QStringLiteral("陈记书店"), QStringLiteral("长江商店")};
-        QTest::newRow("stored code") << "zjsd" << QStringList{QStringLiteral("长江商店")};
-        QTest::newRow("name text") << QStringLiteral("长江") << QStringList{QStringLiteral("长江商店")};
+            << "cjsd" << QStringList{QStringLiteral("陈记书店"), QStringLiteral("长江商店")} << false;
+        QTest::newRow("the same under a sorted column")
+            << "cjsd" << QStringList{QStringLiteral("陈记书店"), QStringLiteral("长江商店")} << true;
+        QTest::newRow("stored code") << "zjsd" << QStringList{QStringLiteral("长江商店")} << false;
+        QTest::newRow("name text") << QStringLiteral("长江") << QStringList{QStringLiteral("长江商店")} << false;
     }
     void customerChooser()
     {
@@ -184,12 +188,16 @@ private Q_SLOTS:
             customers.addCustomer(form);
         }
         Tkehu_select_frm chooser(*shop.dm);
+        QFETCH(bool, sortedByCode);
+        if (sortedByCode)
+            chooser.grid()->view()->sortByColumn(0, Qt::AscendingOrder);
         chooser.searchEdit()->setText(typed);
         QTest::keyClick(chooser.searchEdit(), Qt::Key_Return);
         QStringList shown;
         for (int r = 0; r < chooser.grid()->rowCount(); ++r)
             shown << chooser.grid()->value(r, QStringLiteral("客户名称")).toString();
         QCOMPARE(shown, names);
+        QCOMPARE(chooser.grid()->currentRow(), 0);
         // Clearing the search gives back every row in the register's order.
         chooser.searchEdit()->clear();
         QTest::keyClick(chooser.searchEdit(), Qt::Key_Return);
