@@ -4,6 +4,7 @@
 #include <QString>
 #include <QStringList>
 #include <QtGlobal>
+#include <cstdint>
 #include <vector>
 
 class TDM_frm;
@@ -44,8 +45,8 @@ public:
     // Row ids of the goods that hold the keyword in one of their text
     // columns, case ignored, ascending; then, ascending, those that hold it
     // only in an other reading of their name. `exact` receives the count of
-    // the first kind.
-    std::vector<qint64> matching(const QString &keyword, size_t *exact = nullptr) const;
+    // the first kind. The search stops once `limit` ids are certain.
+    std::vector<qint64> matching(const QString &keyword, size_t *exact = nullptr, size_t limit = SIZE_MAX) const;
     qsizetype memoryBytes() const;
 
     // The text as held: ASCII letters lowered directly, any other cased
@@ -59,15 +60,10 @@ private:
         QByteArray text;
         std::vector<quint32> offsets;   // start of each row's text in `text`
         size_t firstRow = 0;            // index into m_rowIds
-        // The other readings of the names that have them: the codes of a
-        // row, each ended by a unit separator, then a row end.
-        QByteArray otherText;
-        std::vector<quint32> otherOffsets;
-        std::vector<quint32> otherRows;   // row of each, counted from firstRow
     };
 
     QString m_sliceSql;
-    bool m_otherReadings;
+    int m_nameField = -1;   // among the columns; -1: no other readings
     bool m_built = false;
     qint64 m_lastRowId = -1;
     std::vector<qint64> m_rowIds;

@@ -44,7 +44,7 @@ QList<PosGoodsSearch::Row> PosGoodsSearch::read(const QString &keyword) const
     QList<Row> rows;
     QSqlQuery q;
     if (m_index.isBuilt()) {
-        const std::vector<qint64> ids = m_index.matching(keyword);
+        const std::vector<qint64> ids = m_index.matching(keyword, nullptr, size_t(MaxRows));
         if (ids.empty())
             return rows;
         QJsonArray first;

@@ -4,164 +4,230 @@
 #include "util/THzSpell.h"
 
 #include <QStringDecoder>
+#include <QVarLengthArray>
 #include <array>
-#include <bitset>
 #include <memory>
-#include <vector>
 
 namespace {
 
-constexpr int Leads = PinyinTables::lastLead - PinyinTables::firstLead + 1;
-constexpr int Trails = PinyinTables::lastTrail - PinyinTables::firstTrail + 1;
-
-// Per GBK code, the initials (bit 0 = 'a') of its readings other than the
-// initial of the quick code; and the UTF-16 units of the characters that
-// have any. Built once from the generated table.
+// Per UTF-16 unit: the letter it gives in the quick code (0: none), and the
+// initials (bit 0 = 'a') of its other readings that differ from that letter.
 struct Tables
 {
-    std::array<std::array<quint32, Trails>, Leads> other{};
-    std::bitset<0x10000> polyphone;
+    std::array<char, 0x10000> initial{};
+    std::array<quint32, 0x10000> other{};
 };
+
+quint32 otherInitials(std::string_view readings)
+{
+    const char first = readings.front();
+    quint32 mask = 0;
+    for (size_t k = 0; k < readings.size(); ++k) {
+        const bool starts = k == 0 || readings[k - 1] == ' ';
+        if (starts && readings[k] != first && readings[k] >= 'a' && readings[k] <= 'z')
+            mask |= 1u << (readings[k] - 'a');
+    }
+    return mask;
+}
 
 const Tables &tables()
 {
     static const std::unique_ptr<const Tables> t = [] {
         auto built = std::make_unique<Tables>();
+        for (int c = 0; c < 0x80; ++c) {
+            const char byte = char(c);
+            const QString head = THzSpell::GetCharPyHead(QByteArrayView(&byte, 1));
+            built->initial[c] = head.isEmpty() ? 0 : head.at(0).toLatin1();
+        }
+        std::array<quint32, (PinyinTables::lastLead + 1) * 256> others{};
+        for (int i = 0; i < PinyinTables::polyphoneCount; ++i)
+            others[PinyinTables::polyphones[i].code] = otherInitials(PinyinTables::polyphones[i].readings);
         QStringDecoder decoder("GBK");
-        for (int i = 0; i < PinyinTables::polyphoneCount; ++i) {
-            const PinyinTables::Polyphone &p = PinyinTables::polyphones[i];
-            const std::string_view r = p.readings;
-            const char first = r.front();
-            quint32 mask = 0;
-            for (size_t k = 0; k < r.size(); ++k) {
-                const bool starts = k == 0 || r[k - 1] == ' ';
-                if (starts && r[k] != first && r[k] >= 'a' && r[k] <= 'z')
-                    mask |= 1u << (r[k] - 'a');
+        for (int lead = PinyinTables::firstLead; lead <= PinyinTables::lastLead; ++lead) {
+            for (int trail = PinyinTables::firstTrail; trail <= PinyinTables::lastTrail; ++trail) {
+                const char bytes[2] = {char(lead), char(trail)};
+                const QString ch = decoder.decode(QByteArrayView(bytes, 2));
+                if (ch.size() != 1 || ch.at(0) == QChar::ReplacementCharacter)
+                    continue;
+                const QString head = THzSpell::GetCharPyHead(QByteArrayView(bytes, 2));
+                if (head.isEmpty())
+                    continue;
+                const char16_t u = ch.at(0).unicode();
+                built->initial[u] = head.at(0).toLatin1();
+                built->other[u] = others[(lead << 8) | trail];
             }
-            if (mask == 0)
-                continue;
-            const int lead = p.code >> 8;
-            const int trail = p.code & 0xFF;
-            built->other[lead - PinyinTables::firstLead][trail - PinyinTables::firstTrail] = mask;
-            const char bytes[2] = {char(lead), char(trail)};
-            const QString ch = decoder.decode(QByteArrayView(bytes, 2));
-            if (ch.size() == 1)
-                built->polyphone.set(ch.at(0).unicode());
         }
         return std::unique_ptr<const Tables>(std::move(built));
     }();
     return *t;
 }
 
-struct Position
+struct Slot
 {
-    qsizetype index;   // in the quick code
-    quint32 letters;   // other initials there
+    char letter;
+    quint32 other;
 };
+using Slots = QVarLengthArray<Slot, 64>;
 
-// Emits the codes that change exactly `changes` of the positions from
-// `from` on; false once the bound is reached.
-bool emit(QString &code, const std::vector<Position> &positions, size_t from, int changes, QStringList &out)
+// Calls unit(u) for each UTF-16 unit of the UTF-8 text; characters outside
+// the BMP (which GBK lacks) and malformed bytes give 0xFFFF, which has no
+// letter.
+template<typename Unit>
+void forEachUnit(QByteArrayView utf8, Unit unit)
 {
-    if (changes == 0) {
-        out.append(code);
-        return out.size() < PolyphoneCodes::MaxOtherCodes;
+    const auto *p = reinterpret_cast<const unsigned char *>(utf8.data());
+    const qsizetype n = utf8.size();
+    for (qsizetype i = 0; i < n;) {
+        const unsigned char b = p[i];
+        if (b < 0x80) {
+            unit(char16_t(b));
+            i += 1;
+        } else if ((b & 0xE0) == 0xC0 && i + 1 < n) {
+            unit(char16_t(((b & 0x1F) << 6) | (p[i + 1] & 0x3F)));
+            i += 2;
+        } else if ((b & 0xF0) == 0xE0 && i + 2 < n) {
+            unit(char16_t(((b & 0x0F) << 12) | ((p[i + 1] & 0x3F) << 6) | (p[i + 2] & 0x3F)));
+            i += 3;
+        } else {
+            unit(char16_t(0xFFFF));
+            i += (b & 0xF8) == 0xF0 ? 4 : 1;
+        }
     }
-    for (size_t p = from; p + size_t(changes) <= positions.size(); ++p) {
-        const QChar kept = code.at(positions[p].index);
-        for (int letter = 0; letter < 26; ++letter) {
-            if (!(positions[p].letters & (1u << letter)))
-                continue;
-            code[positions[p].index] = QLatin1Char(char('a' + letter));
-            if (!emit(code, positions, p + 1, changes - 1, out)) {
-                code[positions[p].index] = kept;
-                return false;
+}
+
+// The quick code's letters and, for the polyphones, their other initials;
+// false when no character has any.
+template<typename Source>
+bool collect(const Source &source, Slots &slots, QVarLengthArray<int, 16> &polyphones)
+{
+    const Tables &t = tables();
+    source([&](char16_t u) {
+        const char letter = t.initial[u];
+        if (!letter)
+            return;
+        if (t.other[u])
+            polyphones.append(int(slots.size()));
+        slots.append({letter, t.other[u]});
+    });
+    return !polyphones.isEmpty();
+}
+
+class Emitter
+{
+public:
+    Emitter(QByteArray &code, const Slots &slots, const QVarLengthArray<int, 16> &polyphones)
+        : m_code(code)
+        , m_slots(slots)
+        , m_polyphones(polyphones)
+    {}
+    // Emits the codes that change exactly `changes` of the polyphones from
+    // `from` on; false once the bound is reached.
+    template<typename Out>
+    bool emit(qsizetype from, int changes, Out &out)
+    {
+        if (changes == 0) {
+            out(m_code);
+            return ++m_count < PolyphoneCodes::MaxOtherCodes;
+        }
+        for (qsizetype p = from; p + changes <= m_polyphones.size(); ++p) {
+            const int at = m_polyphones[p];
+            for (int letter = 0; letter < 26; ++letter) {
+                if (!(m_slots[at].other & (1u << letter)))
+                    continue;
+                m_code[at] = char('a' + letter);
+                const bool more = emit(p + 1, changes - 1, out);
+                m_code[at] = m_slots[at].letter;
+                if (!more)
+                    return false;
             }
         }
-        code[positions[p].index] = kept;
+        return true;
     }
-    return true;
+    int count() const { return m_count; }
+
+private:
+    QByteArray &m_code;
+    const Slots &m_slots;
+    const QVarLengthArray<int, 16> &m_polyphones;
+    int m_count = 0;
+};
+
+template<typename Source, typename Out>
+int generate(const Source &source, Out out)
+{
+    Slots slots;
+    QVarLengthArray<int, 16> polyphones;
+    if (!collect(source, slots, polyphones))
+        return 0;
+    QByteArray code(slots.size(), Qt::Uninitialized);
+    for (qsizetype i = 0; i < slots.size(); ++i)
+        code[i] = slots[i].letter;
+    Emitter emitter(code, slots, polyphones);
+    for (int changes = 1; changes <= int(polyphones.size()); ++changes) {
+        if (!emitter.emit(0, changes, out))
+            break;
+    }
+    return emitter.count();
+}
+
+auto utf16Source(QStringView text)
+{
+    return [text](auto unit) {
+        for (QChar c : text)
+            unit(c.unicode());
+    };
 }
 
 }
 
 namespace PolyphoneCodes {
 
-QStringList otherCodesOfGbk(QByteArrayView gbk)
+QString initials(QStringView text)
 {
     const Tables &t = tables();
-    QString code = THzSpell::initialsOfGbk(gbk);
-    // Walks the units as initialsOfGbk does, to know which letter of the
-    // code each character gave.
-    std::vector<Position> positions;
-    const auto *p = reinterpret_cast<const unsigned char *>(gbk.data());
-    const qsizetype n = gbk.size();
-    qsizetype letter = 0;
-    for (qsizetype i = 0; i < n;) {
-        const bool pair = p[i] >= 0x81 && i + 1 < n;
-        const QString head = THzSpell::GetCharPyHead(gbk.sliced(i, pair ? 2 : 1));
-        if (pair && p[i] <= PinyinTables::lastLead && p[i + 1] >= PinyinTables::firstTrail
-            && p[i + 1] <= PinyinTables::lastTrail && !head.isEmpty()) {
-            const quint32 mask = t.other[p[i] - PinyinTables::firstLead][p[i + 1] - PinyinTables::firstTrail];
-            if (mask != 0)
-                positions.push_back({letter, mask});
-        }
-        if (!head.isEmpty())
-            ++letter;
-        i += pair ? 2 : 1;
-    }
-    QStringList out;
-    for (int changes = 1; changes <= int(positions.size()); ++changes) {
-        if (!emit(code, positions, 0, changes, out))
-            break;
+    QString out;
+    for (QChar c : text) {
+        if (const char letter = t.initial[c.unicode()])
+            out += QLatin1Char(letter);
     }
     return out;
 }
 
-QStringList otherCodes(const QString &text)
+QStringList otherCodes(QStringView text)
 {
-    if (!hasPolyphone(text))
-        return {};
-    return otherCodesOfGbk(THzSpell::toGbk(text));
+    QStringList codes;
+    generate(utf16Source(text), [&](const QByteArray &code) { codes.append(QString::fromLatin1(code)); });
+    return codes;
+}
+
+int appendOtherCodes(QByteArrayView utf8, QByteArray &out, char separator)
+{
+    const auto source = [utf8](auto unit) { forEachUnit(utf8, unit); };
+    return generate(source, [&](const QByteArray &code) {
+        out += code;
+        out += separator;
+    });
 }
 
 bool hasPolyphone(QStringView text)
 {
     const Tables &t = tables();
     for (QChar c : text) {
-        if (t.polyphone.test(c.unicode()))
+        if (t.other[c.unicode()])
             return true;
     }
     return false;
 }
 
-bool hasPolyphoneUtf8(QByteArrayView utf8)
-{
-    const Tables &t = tables();
-    const auto *p = reinterpret_cast<const unsigned char *>(utf8.data());
-    const qsizetype n = utf8.size();
-    for (qsizetype i = 0; i + 2 < n; ++i) {
-        // Every GBK character outside ASCII lies in the BMP: three bytes
-        // from a lead byte 0xE0..0xEF.
-        if ((p[i] & 0xF0) != 0xE0)
-            continue;
-        const char16_t u = char16_t(((p[i] & 0x0F) << 12) | ((p[i + 1] & 0x3F) << 6) | (p[i + 2] & 0x3F));
-        if (t.polyphone.test(u))
-            return true;
-        i += 2;
-    }
-    return false;
-}
-
-bool matchesOtherCode(const QString &text, const QString &keyword)
+bool matchesOtherCode(QStringView text, const QString &keyword)
 {
     if (keyword.isEmpty())
         return false;
-    for (const QString &code : otherCodes(text)) {
-        if (code.contains(keyword, Qt::CaseInsensitive))
-            return true;
-    }
-    return false;
+    bool found = false;
+    generate(utf16Source(text), [&](const QByteArray &code) {
+        found = found || QLatin1String(code).contains(keyword, Qt::CaseInsensitive);
+    });
+    return found;
 }
 
 }

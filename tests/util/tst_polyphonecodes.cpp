@@ -105,23 +105,47 @@ private Q_SLOTS:
         }
     }
 
-    void polyphoneTestOnUtf16AndUtf8Agree_data()
+    // The table behind the codes gives every character the letter the quick
+    // code gives it.
+    void initialsAgreeWithTheQuickCode()
+    {
+        QString mismatches;
+        for (int u = 0; u < 0x10000; ++u) {
+            if (QChar::isSurrogate(char32_t(u)))
+                continue;
+            const QString ch{QChar(char16_t(u))};
+            if (PolyphoneCodes::initials(ch) != THzSpell::GetPyHeadOf(ch) && mismatches.size() < 200)
+                mismatches += ch;
+        }
+        QCOMPARE(mismatches, QString());
+        const QString mixed = QStringLiteral("晨光 A4 复印纸（70g）ⅫαΩ");
+        QCOMPARE(PolyphoneCodes::initials(mixed), THzSpell::GetPyHeadOf(mixed));
+    }
+
+    void utf8AndUtf16Agree_data()
     {
         QTest::addColumn<QString>("text");
-        QTest::addColumn<bool>("polyphone");
-        QTest::newRow("ASCII") << QStringLiteral("A4 paper") << false;
-        QTest::newRow("no polyphone") << QStringLiteral("圆珠笔") << false;
-        QTest::newRow("same initial only") << QStringLiteral("色刀") << false;
-        QTest::newRow("last character") << QStringLiteral("圆珠笔长") << true;
-        QTest::newRow("after an emoji") << QStringLiteral("😀长") << true;
-        QTest::newRow("Latin-1 then Chinese") << QStringLiteral("é会") << true;
+        QTest::newRow("ASCII") << QStringLiteral("A4 paper");
+        QTest::newRow("no polyphone") << QStringLiteral("圆珠笔");
+        QTest::newRow("polyphones") << QStringLiteral("长尾夹 32mm");
+        QTest::newRow("after an emoji") << QStringLiteral("😀长调");
+        QTest::newRow("Latin-1 and Greek") << QStringLiteral("é会α重");
+        QTest::newRow("many") << QStringLiteral("长调重会行还传单给参乐厦");
     }
-    void polyphoneTestOnUtf16AndUtf8Agree()
+    void utf8AndUtf16Agree()
     {
         QFETCH(QString, text);
-        QFETCH(bool, polyphone);
-        QCOMPARE(PolyphoneCodes::hasPolyphone(text), polyphone);
-        QCOMPARE(PolyphoneCodes::hasPolyphoneUtf8(text.toUtf8()), polyphone);
+        QByteArray joined;
+        const int n = PolyphoneCodes::appendOtherCodes(text.toUtf8(), joined, '|');
+        const QStringList codes = PolyphoneCodes::otherCodes(text);
+        QCOMPARE(n, int(codes.size()));
+        QCOMPARE(QString::fromLatin1(joined), codes.isEmpty() ? QString() : codes.join(QLatin1Char('|')) + "|");
+        QCOMPARE(PolyphoneCodes::hasPolyphone(text), !codes.isEmpty());
+        // Malformed UTF-8 never reads past the end.
+        QByteArray cut = text.toUtf8();
+        cut.chop(1);
+        QByteArray ignored;
+        PolyphoneCodes::appendOtherCodes(cut, ignored, '|');
     }
 
     void matchesOtherCode_data()
