@@ -6,6 +6,11 @@
 //   Reported: p99 and max.
 // - BM_SearchKeystroke: the search list filtered for a typed text, with the
 //   catalogue read into memory. Reported: p99 and max.
+// - BM_PolyphoneKeystroke: the same with two to four initials of a name
+//   under another reading of its polyphonic characters. Reported: p99, max.
+// - BM_BuildSearchIndex{Stored,Readings}: the whole search catalogue read
+//   into memory with the stored text only (the index before names were held
+//   under other readings) and with them. Reported: median time, index size.
 // - BM_OpenTill: the till screen built and opened (groups, number, the first
 //   slice of the search catalogue).
 // - BM_Save20: checkout of a 20-line sale.
@@ -20,6 +25,7 @@
 #include "pos/PosGoodsSearch.h"
 #include "pos/PosSale.h"
 #include "pos/ui/Tpos_frm.h"
+#include "util/PolyphoneCodes.h"
 
 #include <benchmark/benchmark.h>
 
@@ -58,6 +64,7 @@ struct Program
     TDM_frm dm{ShopCache::cacheFolder(), dialogs};
     QStringList barcodes;
     QStringList names;
+    QStringList otherCodes;   // of the names that have any
     std::unique_ptr<PosSale> sale;
     std::unique_ptr<PosGoodsSearch> search;
 
@@ -74,6 +81,9 @@ struct Program
         while (q.next()) {
             barcodes << q.value(0).toString();
             names << q.value(1).toString();
+            const QStringList others = PolyphoneCodes::otherCodes(names.last());
+            if (!others.isEmpty())
+                otherCodes << others.first();
         }
         sale = std::make_unique<PosSale>(dm, dialogs);
         sale->open();
@@ -138,6 +148,51 @@ void BM_SearchKeystroke(benchmark::State &state)
         p.search->setKeyword(text);
         benchmark::DoNotOptimize(p.search->rowCount());
     }
+}
+
+void BM_PolyphoneKeystroke(benchmark::State &state)
+{
+    Program &p = program();
+    if (p.otherCodes.isEmpty()) {
+        state.SkipWithError("no goods name has a polyphone");
+        return;
+    }
+    static int typed = 0;
+    for (auto _ : state) {
+        state.PauseTiming();
+        const QString code = p.otherCodes.at((typed * 31) % p.otherCodes.size());
+        const QString text = code.left(2 + typed % 3);
+        ++typed;
+        state.ResumeTiming();
+
+        p.search->setKeyword(text);
+        benchmark::DoNotOptimize(p.search->rowCount());
+    }
+}
+
+qsizetype g_indexBytes[2] = {0, 0};
+
+void buildSearchIndex(benchmark::State &state, GoodsSearchIndex::Readings readings)
+{
+    Program &p = program();
+    for (auto _ : state) {
+        auto index = std::make_unique<GoodsSearchIndex>(PosGoodsSearch::searchedColumns(), readings);
+        index->build(p.dm);
+        state.PauseTiming();
+        g_indexBytes[readings == GoodsSearchIndex::Readings::Other ? 1 : 0] = index->memoryBytes();
+        index.reset();
+        state.ResumeTiming();
+    }
+}
+
+void BM_BuildSearchIndexStored(benchmark::State &state)
+{
+    buildSearchIndex(state, GoodsSearchIndex::Readings::StoredOnly);
+}
+
+void BM_BuildSearchIndexReadings(benchmark::State &state)
+{
+    buildSearchIndex(state, GoodsSearchIndex::Readings::Other);
 }
 
 void BM_OpenTill(benchmark::State &state)
@@ -285,6 +340,9 @@ void tail(benchmark::internal::Benchmark *b, int repetitions)
 
 BENCHMARK(BM_Scan)->Apply([](benchmark::internal::Benchmark *b) { tail(b, 2000); });
 BENCHMARK(BM_SearchKeystroke)->Apply([](benchmark::internal::Benchmark *b) { tail(b, 500); });
+BENCHMARK(BM_PolyphoneKeystroke)->Apply([](benchmark::internal::Benchmark *b) { tail(b, 500); });
+BENCHMARK(BM_BuildSearchIndexStored)->Apply([](benchmark::internal::Benchmark *b) { tail(b, 5); });
+BENCHMARK(BM_BuildSearchIndexReadings)->Apply([](benchmark::internal::Benchmark *b) { tail(b, 5); });
 BENCHMARK(BM_OpenTill)->Apply([](benchmark::internal::Benchmark *b) { tail(b, 30); });
 BENCHMARK(BM_Save20)->Apply([](benchmark::internal::Benchmark *b) { tail(b, 200); });
 BENCHMARK(BM_BareSave20)->Apply([](benchmark::internal::Benchmark *b) { tail(b, 200); });
@@ -327,6 +385,16 @@ int main(int argc, char **argv)
     benchmark::RunSpecifiedBenchmarks(&reporter);
     std::printf("\nscan to line: p99 %.3f ms (target < 5 ms)\n", reporter.figure("BM_Scan/p99"));
     std::printf("search keystroke: p99 %.3f ms (target < 30 ms)\n", reporter.figure("BM_SearchKeystroke/p99"));
+    std::printf("search keystroke, other readings: p99 %.3f ms (target < 30 ms)\n",
+                reporter.figure("BM_PolyphoneKeystroke/p99"));
+    const double stored = reporter.figure("BM_BuildSearchIndexStored/median");
+    const double readings = reporter.figure("BM_BuildSearchIndexReadings/median");
+    if (stored > 0 && readings > 0 && g_indexBytes[0] > 0)
+        std::printf("search index: stored text %.0f ms %.1f MB, with other readings %.0f ms %.1f MB;"
+                    " ratios %.2f time, %.2f memory (target <= 1.5)\n",
+                    stored, double(g_indexBytes[0]) / (1024.0 * 1024.0), readings,
+                    double(g_indexBytes[1]) / (1024.0 * 1024.0), readings / stored,
+                    double(g_indexBytes[1]) / double(g_indexBytes[0]));
     std::printf("open the till: max %.3f ms (target < 300 ms)\n", reporter.figure("BM_OpenTill/max"));
     const double save = reporter.figure("BM_Save20/median");
     const double bare = reporter.figure("BM_BareSave20/median");

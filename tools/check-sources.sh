@@ -10,7 +10,7 @@ fix=0
 
 mapfile -t texts < <(git ls-files '*.cpp' '*.h' '*.py' '*.sh' '*.txt' '*.md' '*.json' '*.rmf' '*.htm' '*.html' \
   '*.qrc' '*.ini' '*.cmake' 'run' 'test' '.ci/run' '.clang-format' '.editorconfig')
-mapfile -t cxx < <(git ls-files '*.cpp' '*.h' | grep -v '^src/util/PinyinTables\.cpp$')
+mapfile -t cxx < <(git ls-files '*.cpp' '*.h' | grep -v -E '^src/util/Pinyin(Tables|Readings)\.cpp$')
 
 bad=0
 for f in "${texts[@]}"; do

@@ -158,8 +158,9 @@ void GoodsListModel::applyKeyword()
 {
     if (!m_index.isBuilt())
         m_index.build(m_dm);
-    const std::vector<qint64> hits = m_index.matching(m_keyword);
-    if (!hits.empty() && qsizetype(hits.size()) == m_index.rowCount()) {
+    size_t exact = 0;
+    const std::vector<qint64> hits = m_index.matching(m_keyword, &exact);
+    if (exact > 0 && qsizetype(exact) == m_index.rowCount()) {
         // Every goods holds the keyword: the whole list, paged as it is.
         resetToWholeList();
         if (m_count > 0)
@@ -185,6 +186,13 @@ void GoodsListModel::applyKeyword()
         QSqlQuery q = m_dm.OpenQuery(QStringLiteral("select rowid from spinfo") + where + orderClause(), params);
         while (q.next())
             shown.push_back(q.value(0).toLongLong());
+        // Goods found by their own text before those found through another
+        // reading of their name, each in the list's order.
+        if (exact < hits.size()) {
+            const auto direct = hits.begin() + qsizetype(exact);
+            std::stable_partition(shown.begin(), shown.end(),
+                                  [&](qint64 id) { return std::binary_search(hits.begin(), direct, id); });
+        }
     }
     if (shown.empty()) {
         m_filter = Filter::None;

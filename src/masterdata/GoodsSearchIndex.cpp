@@ -1,6 +1,7 @@
 #include "masterdata/GoodsSearchIndex.h"
 
 #include "data/TDM_frm.h"
+#include "util/PolyphoneCodes.h"
 
 #include <QSqlQuery>
 #include <QStringList>
@@ -14,14 +15,25 @@ const char *const kTextColumns[] = {"bianhao", "pbianhao", "mingcheng",     "pin
                                     "guige",   "miaoshu",  "jiliangdanwei", "beizhu", "cptype"};
 
 // Separators no typed keyword holds: a match never spans two columns or rows.
+// A row's text is its columns, then, after kOtherReadings, the other codes
+// of its name, each ended by kFieldEnd; a hit there is a match through
+// another reading, and the stored text before it has none (it was searched
+// first).
+constexpr char kFieldEnd = '\x1f';
+constexpr char kOtherReadings = '\x1d';
 constexpr char kRowEnd = '\x1e';
 
-QString sliceSql(QStringList columns)
+QStringList columnsOrAll(QStringList columns)
 {
     if (columns.isEmpty()) {
         for (const char *c : kTextColumns)
             columns << QLatin1String(c);
     }
+    return columns;
+}
+
+QString sliceSql(const QStringList &columns)
+{
     QStringList parts;
     for (const QString &c : columns)
         parts << QStringLiteral("ifnull(%1,'')").arg(c);
@@ -30,9 +42,45 @@ QString sliceSql(QStringList columns)
         .arg(parts.join(QStringLiteral("||char(31)||")));
 }
 
+// The bytes of field `field` of a row's text.
+QByteArrayView fieldOf(const QByteArray &row, int field)
+{
+    qsizetype from = 0;
+    for (int f = 0; f < field; ++f) {
+        from = row.indexOf(kFieldEnd, from);
+        if (from < 0)
+            return {};
+        ++from;
+    }
+    qsizetype to = row.indexOf(kFieldEnd, from);
+    if (to < 0)
+        to = row.size();
+    return QByteArrayView(row).sliced(from, to - from);
 }
 
-GoodsSearchIndex::GoodsSearchIndex(QStringList columns) : m_sliceSql(sliceSql(std::move(columns))) {}
+}
+
+GoodsSearchIndex::GoodsSearchIndex(QStringList columns, Readings readings)
+{
+    columns = columnsOrAll(std::move(columns));
+    m_sliceSql = sliceSql(columns);
+    if (readings == Readings::Other)
+        m_nameField = int(columns.indexOf(QStringLiteral("mingcheng")));
+}
+
+namespace {
+
+// Codes hold ASCII only.
+void foldAscii(QByteArray &text, qsizetype from)
+{
+    char *p = text.data();
+    for (qsizetype i = from; i < text.size(); ++i) {
+        if (p[i] >= 'A' && p[i] <= 'Z')
+            p[i] = char(p[i] + 32);
+    }
+}
+
+}
 
 QByteArray GoodsSearchIndex::fold(const QByteArray &utf8)
 {
@@ -75,7 +123,16 @@ void GoodsSearchIndex::buildStep(const TDM_frm &dm)
         m_lastRowId = q.value(0).toLongLong();
         m_rowIds.push_back(m_lastRowId);
         block.offsets.push_back(quint32(block.text.size()));
-        block.text += fold(q.value(1).toByteArray());
+        const QByteArray row = q.value(1).toByteArray();
+        block.text += fold(row);
+        if (m_nameField >= 0) {
+            const qsizetype mark = block.text.size();
+            block.text += kOtherReadings;
+            if (PolyphoneCodes::appendOtherCodes(fieldOf(row, m_nameField), block.text, kFieldEnd) == 0)
+                block.text.truncate(mark);
+            else
+                foldAscii(block.text, mark);
+        }
         block.text += kRowEnd;
         ++rows;
     }
@@ -95,27 +152,44 @@ void GoodsSearchIndex::build(const TDM_frm &dm)
         buildStep(dm);
 }
 
-std::vector<qint64> GoodsSearchIndex::matching(const QString &keyword) const
+std::vector<qint64> GoodsSearchIndex::matching(const QString &keyword, size_t *exact, size_t limit) const
 {
     std::vector<qint64> found;
+    std::vector<qint64> others;
+    if (exact)
+        *exact = 0;
     const QByteArray needle = fold(keyword.toUtf8());
-    if (needle.isEmpty())
+    if (needle.isEmpty() || limit == 0)
         return found;
     for (const Block &block : m_blocks) {
         const char *begin = block.text.constData();
         const char *end = begin + block.text.size();
         const char *from = begin;
-        while (from < end) {
+        while (from < end && found.size() < limit) {
             const void *hit = memmem(from, size_t(end - from), needle.constData(), size_t(needle.size()));
             if (!hit)
                 break;
             const auto pos = quint32(static_cast<const char *>(hit) - begin);
             // The row holding the hit; the search goes on with the next row.
             const auto next = std::upper_bound(block.offsets.begin(), block.offsets.end(), pos);
-            const size_t row = size_t(next - block.offsets.begin()) - 1;
-            found.push_back(m_rowIds[block.firstRow + row]);
-            from = next == block.offsets.end() ? end : begin + *next;
+            const qint64 id = m_rowIds[block.firstRow + size_t(next - block.offsets.begin()) - 1];
+            const char *rowStart = begin + *(next - 1);
+            const char *rowEnd = next == block.offsets.end() ? end : begin + *next;
+            const void *mark = memchr(rowStart, kOtherReadings, size_t(rowEnd - rowStart));
+            if (mark && static_cast<const char *>(hit) > static_cast<const char *>(mark)) {
+                if (found.size() + others.size() < limit)
+                    others.push_back(id);
+            } else {
+                found.push_back(id);
+            }
+            from = rowEnd;
         }
+    }
+    if (exact)
+        *exact = found.size();
+    if (found.size() < limit) {
+        others.resize(std::min(others.size(), limit - found.size()));
+        found.insert(found.end(), others.begin(), others.end());
     }
     return found;
 }

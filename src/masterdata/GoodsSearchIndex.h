@@ -4,6 +4,7 @@
 #include <QString>
 #include <QStringList>
 #include <QtGlobal>
+#include <cstdint>
 #include <vector>
 
 class TDM_frm;
@@ -15,6 +16,10 @@ class TDM_frm;
 // few milliseconds. The database would have to read every column of every
 // row for each keyword.
 //
+// Names are also held under the other readings of their polyphonic
+// characters (PolyphoneCodes), so typed initials find 长尾夹 by "cwj" as well
+// as by its quick code "zwj".
+//
 // The index is a snapshot: it is read in slices (buildStep) while the screen
 // is idle, or at once (build), and dropped when the list is read again.
 class GoodsSearchIndex
@@ -22,8 +27,11 @@ class GoodsSearchIndex
 public:
     static constexpr int RowsPerStep = 25000;
 
+    // Whether names are also held under their other readings.
+    enum class Readings { Other, StoredOnly };
+
     // Searches the given text columns of spinfo; none: all of them.
-    explicit GoodsSearchIndex(QStringList columns = {});
+    explicit GoodsSearchIndex(QStringList columns = {}, Readings readings = Readings::Other);
 
     // Reads every goods row. Throws DbError.
     void build(const TDM_frm &dm);
@@ -34,9 +42,11 @@ public:
     bool isBuilt() const { return m_built; }
     qsizetype rowCount() const { return qsizetype(m_rowIds.size()); }
 
-    // Row ids (ascending) of the goods that hold the keyword in one of their
-    // text columns, case ignored.
-    std::vector<qint64> matching(const QString &keyword) const;
+    // Row ids of the goods that hold the keyword in one of their text
+    // columns, case ignored, ascending; then, ascending, those that hold it
+    // only in an other reading of their name. `exact` receives the count of
+    // the first kind. The search stops once `limit` ids are certain.
+    std::vector<qint64> matching(const QString &keyword, size_t *exact = nullptr, size_t limit = SIZE_MAX) const;
     qsizetype memoryBytes() const;
 
     // The text as held: ASCII letters lowered directly, any other cased
@@ -53,6 +63,7 @@ private:
     };
 
     QString m_sliceSql;
+    int m_nameField = -1;   // among the columns; -1: no other readings
     bool m_built = false;
     qint64 m_lastRowId = -1;
     std::vector<qint64> m_rowIds;

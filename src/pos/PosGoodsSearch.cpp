@@ -19,9 +19,14 @@ PosGoodsSearch::PosGoodsSearch(TDM_frm &dm, Dialogs &dialogs, QObject *parent)
     : QAbstractTableModel(parent)
     , m_dm(dm)
     , m_dialogs(dialogs)
-    , m_index({QStringLiteral("tiaoxingma"), QStringLiteral("mingcheng"), QStringLiteral("pinyin"),
-               QStringLiteral("xinghao"), QStringLiteral("guige")})
+    , m_index(searchedColumns())
 {}
+
+QStringList PosGoodsSearch::searchedColumns()
+{
+    return {QStringLiteral("tiaoxingma"), QStringLiteral("mingcheng"), QStringLiteral("pinyin"),
+            QStringLiteral("xinghao"), QStringLiteral("guige")};
+}
 
 bool PosGoodsSearch::buildStep()
 {
@@ -39,16 +44,17 @@ QList<PosGoodsSearch::Row> PosGoodsSearch::read(const QString &keyword) const
     QList<Row> rows;
     QSqlQuery q;
     if (m_index.isBuilt()) {
-        const std::vector<qint64> ids = m_index.matching(keyword);
+        const std::vector<qint64> ids = m_index.matching(keyword, nullptr, size_t(MaxRows));
         if (ids.empty())
             return rows;
         QJsonArray first;
         for (size_t i = 0; i < ids.size() && i < size_t(MaxRows); ++i)
             first.append(ids[i]);
+        // In the order found: own text first, then other readings of the name.
         q = m_dm.OpenQuery(
             kColumns
-                + QStringLiteral(" where rowid in (select value from json_each(:ids))"
-                                 " order by rowid"),
+                + QStringLiteral(" join json_each(:ids) as found on SpInfo.rowid = found.value"
+                                 " order by found.key"),
             {{QStringLiteral("ids"), QString::fromUtf8(QJsonDocument(first).toJson(QJsonDocument::Compact))}});
     } else {
         const QString like = QLatin1Char('%') + likeLiteral(keyword) + QLatin1Char('%');

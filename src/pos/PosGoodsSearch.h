@@ -12,7 +12,9 @@ class TDM_frm;
 // The till's goods search ("货品搜索"): the goods whose barcode, name,
 // pinyin code, model or specification hold the typed text. The catalogue is
 // read into memory in slices while the till is idle; until then a bounded
-// query answers. At most MaxRows goods are listed: a cashier narrows the
+// query answers. Goods whose own text holds the typed text come first, then
+// those found through other readings of their name (GoodsSearchIndex); the
+// bounded query looks at the stored text only. At most MaxRows goods are listed: a cashier narrows the
 // text rather than scrolls through thousands.
 class PosGoodsSearch : public QAbstractTableModel
 {
@@ -23,6 +25,9 @@ public:
     enum Column { BarcodeColumn, NameColumn, PinyinColumn, ModelColumn, SpecColumn, ColumnCount };
 
     PosGoodsSearch(TDM_frm &dm, Dialogs &dialogs, QObject *parent = nullptr);
+
+    // The columns of spinfo the search looks in.
+    static QStringList searchedColumns();
 
     // Reads the next slice of the catalogue; true once all of it is in. A
     // database error is reported once and the bounded query stays in use.

@@ -19,4 +19,16 @@ extern const std::string_view syllables[];
 // Syllable number of every double-byte GBK code, 0 where there is none.
 extern const std::uint16_t codeTable[lastLead - firstLead + 1][lastTrail - firstTrail + 1];
 
+// A code (lead byte << 8 | trail byte) whose character has several toneless
+// readings: the reading of codeTable first, then the others, space-separated.
+struct Polyphone
+{
+    std::uint16_t code;
+    std::string_view readings;
+};
+// Ascending by code (PinyinReadings.cpp). Only searches use them: the quick
+// codes keep the one reading of codeTable.
+extern const int polyphoneCount;
+extern const Polyphone polyphones[];
+
 }

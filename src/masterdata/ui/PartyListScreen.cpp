@@ -1,5 +1,6 @@
 #include "masterdata/ui/PartyListScreen.h"
 
+#include "data/GridFilterModel.h"
 #include "data/GridModel.h"
 #include "data/TDM_frm.h"
 #include "util/Dialogs.h"
@@ -148,6 +149,10 @@ void PartyListScreen::applySearch()
 {
     m_appliedSearch = m_search->text().trimmed();
     m_grid->setKeyword(*m_appliedSearch);
+    // The best match heads the list: Enter again should choose it, not a
+    // row found through another reading that happened to stay current.
+    if (m_grid->filterModel().listsOtherReadings())
+        m_grid->setCurrentRow(0);
 }
 
 void PartyListScreen::searchEntered()

@@ -1,5 +1,6 @@
 #include "masterdata/ui/Tkehu_select_frm.h"
 
+#include "data/GridFilterModel.h"
 #include "masterdata/ui/CustomerDialogs.h"
 #include "widgets/DataGrid.h"
 
@@ -29,6 +30,8 @@ Tkehu_select_frm::Tkehu_select_frm(TDM_frm &dm, QWidget *parent)
                     GridColumn(QStringLiteral("客户名称拼音间码")), GridColumn(QStringLiteral("联系电话")),
                     GridColumn(QStringLiteral("手机号码")), GridColumn(QStringLiteral("其他联系方式")),
                     GridColumn(QStringLiteral("备注")).hide()});
+    // A cashier types the initials of the name as they say it.
+    grid()->filterModel().setReadingFields({QStringLiteral("客户名称")});
     setStatusText(tr("双击鼠标左键或者单击鼠标右键点[选定]进行选择"));
     resize(820, 520);
     requery();
