@@ -11,6 +11,8 @@
 #include "purchasing/ui/PurchasingScreens.h"
 #include "sales/ui/SalesScreens.h"
 #include "security/ui/SecurityScreens.h"
+#include "statistics/ui/SalesLinesScreen.h"
+#include "statistics/ui/StatisticsScreens.h"
 #include "widgets/ScreenParts.h"
 
 void registerAllScreens(ScreenRegistry &registry, const ScreenContext &context)
@@ -33,9 +35,14 @@ void registerAllScreens(ScreenRegistry &registry, const ScreenContext &context)
     });
 
     registerSecurityScreens(registry, context);
-    registerMasterdataScreens(registry, context);
+    CustomerListLinks customerLinks;
+    customerLinks.salesDetails = [&dm](const QString &code, const QString &name, QWidget *owner) {
+        SalesLinesScreen::openFromCustomerList(dm, code, name, owner);
+    };
+    registerMasterdataScreens(registry, context, customerLinks);
     registerPurchasingScreens(registry, context);
     registerSalesScreens(registry, context);
     registerPosScreens(registry, context);
     registerMoneyScreens(registry, context);
+    registerStatisticsScreens(registry, context);
 }

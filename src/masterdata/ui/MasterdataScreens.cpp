@@ -7,16 +7,15 @@
 #include "masterdata/ui/Tzhiyuan_frm.h"
 #include "widgets/ScreenParts.h"
 
-void registerMasterdataScreens(ScreenRegistry &registry, const ScreenContext &context)
+void registerMasterdataScreens(ScreenRegistry &registry, const ScreenContext &context,
+                               const CustomerListLinks &customerLinks)
 {
     TDM_frm &dm = context.dm;
     QWidget *parent = context.parent;
 
-    registry.add(Actions::customers, [&dm, parent](const Command &c) {
-        // The sales details and the customer statement are linked here once
-        // their screens exist; until then the list's menu shows them disabled.
-        const CustomerListLinks links;
-        Tkehu_frm screen(dm, links, parent);
+    registry.add(Actions::customers, [&dm, parent, customerLinks](const Command &c) {
+        // A link without its screen shows its menu entry disabled.
+        Tkehu_frm screen(dm, customerLinks, parent);
         execScreen(screen, c);
     });
     registry.add(Actions::staff, [&dm, parent](const Command &c) {
