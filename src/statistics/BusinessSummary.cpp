@@ -45,7 +45,8 @@ QString BusinessSummary::perGoods(const DateRange &range) const
 {
     // Each kind summed per code on its own (purchases and supplier returns
     // each walk their part of the kind-and-code index), then the four added
-    // up per code. Returned quantities are negative.
+    // up per code ("+chanpinbianhao": the sales lines in table order, not
+    // through the code index line by line). Returned quantities are negative.
     const QString inoutDated = range.andCondition(QStringLiteral("riqi"));
     return QStringLiteral(
                "SELECT cpbh, TOTAL(gssj) AS gssj, TOTAL(gsjh) AS gsjh, TOTAL(gsth) AS gsth, TOTAL(khsx) AS khsx,"
@@ -57,7 +58,7 @@ QString BusinessSummary::perGoods(const DateRange &range) const
                " UNION ALL SELECT chanpinbianhao, 0, 0, 0, TOTAL(xiaoshoushuliang),"
                "  TOTAL(CASE WHEN xiaoshoushuliang > 0 THEN xiaoshoushuliang END),"
                "  TOTAL(CASE WHEN xiaoshoushuliang < 0 THEN xiaoshoushuliang END)"
-               "  FROM xf WHERE xiaoshoushuliang <> 0%1 GROUP BY chanpinbianhao)"
+               "  FROM xf WHERE xiaoshoushuliang <> 0%1 GROUP BY +chanpinbianhao)"
                " GROUP BY cpbh")
         .arg(inoutDated);
 }

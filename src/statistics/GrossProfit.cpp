@@ -13,7 +13,7 @@ QString sums(const QString &key)
 {
     return QStringLiteral("SELECT %1 AS code, TOTAL(xiaoshoudanjia * xiaoshoushuliang) AS amount,"
                           " TOTAL((xiaoshoudanjia - COALESCE(AvgPrice, 0)) * xiaoshoushuliang) AS profit"
-                          " FROM xf WHERE riqi BETWEEN :begindate AND :enddate GROUP BY %1")
+                          " FROM xf WHERE riqi BETWEEN :begindate AND :enddate GROUP BY +%1")
         .arg(key);
 }
 

@@ -44,10 +44,14 @@ const SalesLineTexts &SalesLineTexts::of(SalesLineKind kind)
                                          QStringLiteral("客户消费明细"), QString(),
                                          QStringLiteral("日期"),         QStringLiteral("数量"),
                                          QStringLiteral("金额"),         true};
-    static const SalesLineTexts staff{QStringLiteral("职员经办销售明细"), QStringLiteral("zhiyuan_xiaos_m.rmf"),
-                                      QStringLiteral("职员经办销售明细"), QString(),
-                                      QStringLiteral("销售日期"),         QStringLiteral("销售数量"),
-                                      QStringLiteral("金额"),             false};
+    static const SalesLineTexts staff{QStringLiteral("职员经办销售明细"),
+                                      QStringLiteral("zhiyuan_xiaos_m.rmf"),
+                                      QStringLiteral("职员经办销售明细"),
+                                      QString(),
+                                      QStringLiteral("销售日期"),
+                                      QStringLiteral("销售数量"),
+                                      QStringLiteral("金额"),
+                                      false};
     static const SalesLineTexts goods{QStringLiteral("产品销售明细"), QStringLiteral("chanpin_xiaos_m.rmf"),
                                       QStringLiteral("产品销售明细"), QString(),
                                       QStringLiteral("销售日期"),     QStringLiteral("销售数量"),
@@ -112,7 +116,8 @@ QString SalesLines::statement(const DateRange &range) const
               << QStringLiteral("xf.xiaoshoushuliang AS ") + t.quantityField
               << QStringLiteral("xf.xiaoshoudanjia AS 单价") << amount + QStringLiteral(" AS 金额");
     }
-    return QStringLiteral("SELECT %1 %2 ORDER BY xf.riqi, xf.ID").arg(shown.join(QStringLiteral(", ")), fromWhere(range));
+    return QStringLiteral("SELECT %1 %2 ORDER BY xf.riqi, xf.ID")
+        .arg(shown.join(QStringLiteral(", ")), fromWhere(range));
 }
 
 QString SalesLines::fromWhere(const DateRange &range) const
@@ -121,7 +126,8 @@ QString SalesLines::fromWhere(const DateRange &range) const
     if (isList(m_kind))
         from += QStringLiteral(" JOIN khinfo ON khinfo.编号 = xf.kehubianhao"
                                " JOIN zyinfo ON zyinfo.编号 = xf.zhiyuanbianhao");
-    QString where = isReturns(m_kind) ? QStringLiteral("xf.xiaoshoushuliang < 0") : QStringLiteral("xf.xiaoshoushuliang > 0");
+    QString where =
+        isReturns(m_kind) ? QStringLiteral("xf.xiaoshoushuliang < 0") : QStringLiteral("xf.xiaoshoushuliang > 0");
     if (!isList(m_kind))
         where += QStringLiteral(" AND %1 = :code").arg(keyColumn(m_kind));
     return QStringLiteral("FROM %1 WHERE %2%3").arg(from, where, range.andCondition(QStringLiteral("xf.riqi")));

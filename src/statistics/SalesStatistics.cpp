@@ -12,9 +12,9 @@
 
 namespace {
 
-const QString goodsColumns = QStringLiteral(
-    "spinfo.pBianhao, spinfo.bianhao AS 编号, spinfo.mingcheng AS 产品名称, spinfo.tiaoxingma AS 条形码,"
-    " spinfo.xinghao AS 型号, spinfo.guige AS 规格, spinfo.miaoshu AS 描述");
+const QString goodsColumns =
+    QStringLiteral("spinfo.pBianhao, spinfo.bianhao AS 编号, spinfo.mingcheng AS 产品名称, spinfo.tiaoxingma AS 条形码,"
+                   " spinfo.xinghao AS 型号, spinfo.guige AS 规格, spinfo.miaoshu AS 描述");
 
 // The measures of a kind: the per-code column, its shown name, and whether
 // the footer sums it as money.
@@ -94,21 +94,36 @@ QString partyCode(SalesSummaryKind kind)
 
 const SalesSummaryTexts &SalesSummaryTexts::of(SalesSummaryKind kind)
 {
-    static const SalesSummaryTexts customers{
-        QStringLiteral("销售汇总"),         QStringLiteral("销售数量前10名"),   QStringLiteral("客户消费前10名示意图"),
-        QStringLiteral("客户名称"),         QStringLiteral("销售数量"),         QStringLiteral("查看客户消费明细"),
-        QStringLiteral("tj_kh_xiaos.rmf"),  QStringLiteral("客户销售汇总"),     QStringLiteral("Memo14"),
-        false};
-    static const SalesSummaryTexts staff{
-        QStringLiteral("职员经办汇总"),    QStringLiteral("销售数量前10名"),   QStringLiteral("职员经办前10名示意图"),
-        QStringLiteral("职员姓名"),        QStringLiteral("销售数量"),         QStringLiteral("查看职员经办明细"),
-        QStringLiteral("tj_zhiyuan.rmf"),  QStringLiteral("职员经办汇总"),     QStringLiteral("Memo14"),
-        false};
-    static const SalesSummaryTexts goods{
-        QStringLiteral("产品销售汇总"),    QStringLiteral("销售数量前10名"),   QStringLiteral("产品销售前10名示意图"),
-        QStringLiteral("产品名称"),        QStringLiteral("销售数量"),         QStringLiteral("查看销售明细"),
-        QStringLiteral("tj_chanpin.rmf"),  QStringLiteral("产品销售汇总"),     QStringLiteral("Memo22"),
-        true};
+    static const SalesSummaryTexts customers{QStringLiteral("销售汇总"),
+                                             QStringLiteral("销售数量前10名"),
+                                             QStringLiteral("客户消费前10名示意图"),
+                                             QStringLiteral("客户名称"),
+                                             QStringLiteral("销售数量"),
+                                             QStringLiteral("查看客户消费明细"),
+                                             QStringLiteral("tj_kh_xiaos.rmf"),
+                                             QStringLiteral("客户销售汇总"),
+                                             QStringLiteral("Memo14"),
+                                             false};
+    static const SalesSummaryTexts staff{QStringLiteral("职员经办汇总"),
+                                         QStringLiteral("销售数量前10名"),
+                                         QStringLiteral("职员经办前10名示意图"),
+                                         QStringLiteral("职员姓名"),
+                                         QStringLiteral("销售数量"),
+                                         QStringLiteral("查看职员经办明细"),
+                                         QStringLiteral("tj_zhiyuan.rmf"),
+                                         QStringLiteral("职员经办汇总"),
+                                         QStringLiteral("Memo14"),
+                                         false};
+    static const SalesSummaryTexts goods{QStringLiteral("产品销售汇总"),
+                                         QStringLiteral("销售数量前10名"),
+                                         QStringLiteral("产品销售前10名示意图"),
+                                         QStringLiteral("产品名称"),
+                                         QStringLiteral("销售数量"),
+                                         QStringLiteral("查看销售明细"),
+                                         QStringLiteral("tj_chanpin.rmf"),
+                                         QStringLiteral("产品销售汇总"),
+                                         QStringLiteral("Memo22"),
+                                         true};
     static const SalesSummaryTexts actual{QStringLiteral("产品实际销售"),
                                           QStringLiteral("前10名"),
                                           QStringLiteral("产品实际销售前10名示意图"),
@@ -119,11 +134,16 @@ const SalesSummaryTexts &SalesSummaryTexts::of(SalesSummaryKind kind)
                                           QStringLiteral("产品实际销售"),
                                           QStringLiteral("Memo14"),
                                           true};
-    static const SalesSummaryTexts returns{
-        QStringLiteral("客户退货汇总"),     QStringLiteral("退货数量前10名"),   QStringLiteral("客户退货前10名示意图"),
-        QStringLiteral("客户名称"),         QStringLiteral("退货数量"),         QStringLiteral("查看客户消费明细"),
-        QStringLiteral("tj_kh_tuihuo.rmf"), QStringLiteral("客户退货汇总"),     QStringLiteral("Memo14"),
-        false};
+    static const SalesSummaryTexts returns{QStringLiteral("客户退货汇总"),
+                                           QStringLiteral("退货数量前10名"),
+                                           QStringLiteral("客户退货前10名示意图"),
+                                           QStringLiteral("客户名称"),
+                                           QStringLiteral("退货数量"),
+                                           QStringLiteral("查看客户消费明细"),
+                                           QStringLiteral("tj_kh_tuihuo.rmf"),
+                                           QStringLiteral("客户退货汇总"),
+                                           QStringLiteral("Memo14"),
+                                           false};
     switch (kind) {
     case SalesSummaryKind::Customers:
         return customers;
@@ -150,6 +170,9 @@ SalesStatistics::SalesStatistics(const TDM_frm &dm, SalesSummaryKind kind) : m_d
 
 QString SalesStatistics::perKey(const DateRange &range) const
 {
+    // "+code": the lines are read in table order and sorted by code, not
+    // fetched one by one in the order of the code's index (far slower over
+    // millions of lines); a period still reads through the date index.
     const QString dated = range.andCondition(QStringLiteral("riqi"));
     switch (m_kind) {
     case SalesSummaryKind::Customers:
@@ -167,18 +190,18 @@ QString SalesStatistics::perKey(const DateRange &range) const
     case SalesSummaryKind::Goods:
         return QStringLiteral("SELECT chanpinbianhao AS code, TOTAL(xiaoshoushuliang) AS quantity,"
                               " ROUND(TOTAL(xiaoshoudanjia * xiaoshoushuliang), 4) AS amount FROM xf"
-                              " WHERE xiaoshoushuliang > 0%1 GROUP BY chanpinbianhao")
+                              " WHERE xiaoshoushuliang > 0%1 GROUP BY +chanpinbianhao")
             .arg(dated);
     case SalesSummaryKind::GoodsActual:
         return QStringLiteral("SELECT chanpinbianhao AS code, TOTAL(xiaoshoushuliang) AS quantity,"
                               " TOTAL(CASE WHEN xiaoshoushuliang > 0 THEN xiaoshoushuliang END) AS sold,"
                               " TOTAL(CASE WHEN xiaoshoushuliang < 0 THEN xiaoshoushuliang END) AS returned"
-                              " FROM xf WHERE xiaoshoushuliang <> 0%1 GROUP BY chanpinbianhao")
+                              " FROM xf WHERE xiaoshoushuliang <> 0%1 GROUP BY +chanpinbianhao")
             .arg(dated);
     case SalesSummaryKind::CustomerReturns:
         return QStringLiteral("SELECT kehubianhao AS code, TOTAL(xiaoshoushuliang) AS quantity,"
                               " ROUND(TOTAL(xiaoshoudanjia * xiaoshoushuliang), 4) AS amount FROM xf"
-                              " WHERE xiaoshoushuliang < 0%1 GROUP BY kehubianhao")
+                              " WHERE xiaoshoushuliang < 0%1 GROUP BY +kehubianhao")
             .arg(dated);
     }
     return QString();
@@ -233,8 +256,8 @@ QString SalesStatistics::topStatement(const DateRange &range) const
         for (const Measure &m : measures(m_kind))
             shown << QStringLiteral("top.%1 AS %2").arg(m.source, m.field);
         TopRanking::TopQuery top;
-        top.perGoods = perKey(range).replace(QStringLiteral("chanpinbianhao AS code"),
-                                             QStringLiteral("chanpinbianhao AS cpbh"));
+        top.perGoods =
+            perKey(range).replace(QStringLiteral("chanpinbianhao AS code"), QStringLiteral("chanpinbianhao AS cpbh"));
         top.goodsCondition = categoryCondition();
         top.columns = shown.join(QStringLiteral(", "));
         return TopRanking::topStatement(top);
@@ -265,14 +288,10 @@ QList<GridColumn> SalesStatistics::columns() const
         return {GridColumn(QStringLiteral("职员姓名")).footerLabel(total), GridColumn(QStringLiteral("销售数量")).sum(),
                 GridColumn(QStringLiteral("单据实际销售金额")).money().sum()};
     case SalesSummaryKind::Goods:
-        return {GridColumn(QStringLiteral("编号")),
-                GridColumn(QStringLiteral("产品名称")).footerLabel(total),
-                GridColumn(QStringLiteral("条形码")),
-                GridColumn(QStringLiteral("型号")),
-                GridColumn(QStringLiteral("规格")),
-                GridColumn(QStringLiteral("描述")),
-                GridColumn(QStringLiteral("销售数量")).sum(),
-                GridColumn(QStringLiteral("销售金额")).money().sum()};
+        return {GridColumn(QStringLiteral("编号")),           GridColumn(QStringLiteral("产品名称")).footerLabel(total),
+                GridColumn(QStringLiteral("条形码")),         GridColumn(QStringLiteral("型号")),
+                GridColumn(QStringLiteral("规格")),           GridColumn(QStringLiteral("描述")),
+                GridColumn(QStringLiteral("销售数量")).sum(), GridColumn(QStringLiteral("销售金额")).money().sum()};
     case SalesSummaryKind::GoodsActual: {
         const QString band = QStringLiteral("数量");
         return {GridColumn(QStringLiteral("编号")),

@@ -23,16 +23,16 @@ enum class SalesSummaryKind { Customers, Staff, Goods, GoodsActual, CustomerRetu
 
 struct SalesSummaryTexts
 {
-    QString title;          // window and heading
-    QString topButton;      // "销售数量前10名"
+    QString title;       // window and heading
+    QString topButton;   // "销售数量前10名"
     QString chartTitle;
     QString nameField;      // the bar label, footer "合计："
     QString valueField;     // the ranked quantity, the bar height
     QString linesCommand;   // the context menu's drill-down
     QString templateName;
     QString reportTitle;
-    QString rangeObject;    // the text object of the printed period
-    bool goods = false;     // a category tree filters the goods
+    QString rangeObject;   // the text object of the printed period
+    bool goods = false;    // a category tree filters the goods
 
     static const SalesSummaryTexts &of(SalesSummaryKind kind);
 };

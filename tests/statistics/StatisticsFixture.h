@@ -32,8 +32,8 @@ struct StatisticsShop : TestShop
     // One line of a document; `paid` is the document's received amount,
     // repeated on each of its lines (return lines carry none).
     void line(const QString &document, const QString &goods, double price, double quantity, const QString &date,
-              const QString &customer, const QString &staff = QStringLiteral("ZY1"),
-              const QVariant &paid = QVariant(), const QVariant &cost = QVariant()) const
+              const QString &customer, const QString &staff = QStringLiteral("ZY1"), const QVariant &paid = QVariant(),
+              const QVariant &cost = QVariant()) const
     {
         exec(QStringLiteral("insert into xf (luishuihao, chanpinbianhao, xiaoshoudanjia, xiaoshoushuliang, riqi,"
                             " kehubianhao, zhiyuanbianhao, bdss, AvgPrice, beizhu)"

@@ -95,8 +95,8 @@ void tst_BusinessFigures::businessSummaryRankingKeepsTheCategoryFilter()
     summary.setCategories(QSet<QString>{QStringLiteral("T1")});
     top = summary.top(DateRange::allData(shop.dm->today()));
     QCOMPARE(fieldValues(*top, QStringLiteral("编号")),
-             (QStringList{QStringLiteral("CP11"), QStringLiteral("CP09"), QStringLiteral("CP07"), QStringLiteral("CP05"),
-                          QStringLiteral("CP03"), QStringLiteral("CP01")}));
+             (QStringList{QStringLiteral("CP11"), QStringLiteral("CP09"), QStringLiteral("CP07"),
+                          QStringLiteral("CP05"), QStringLiteral("CP03"), QStringLiteral("CP01")}));
 }
 
 void tst_BusinessFigures::grossProfitOfASaleAndItsReturn_data()
@@ -156,8 +156,8 @@ void tst_BusinessFigures::grossProfitKeepsNamesakesApart()
         QCOMPARE(rows->record(1).value(QStringLiteral("销售额")).toString(), QStringLiteral("0.3"));
         QCOMPARE(rows->record(1).value(QStringLiteral("ml")).toString(), QStringLiteral("-0.3"));
     }
-    std::unique_ptr<QSqlQueryModel> days = profit.compute(GrossProfit::Grouping::Day, QDate(2026, 12, 1),
-                                                          QDate(2026, 12, 1));
+    std::unique_ptr<QSqlQueryModel> days =
+        profit.compute(GrossProfit::Grouping::Day, QDate(2026, 12, 1), QDate(2026, 12, 1));
     QCOMPARE(fieldValues(*days, QStringLiteral("sName")), QStringList{QStringLiteral("2026-12-01")});
 }
 

@@ -168,9 +168,11 @@ void tst_SalesStatistics::rankingsFollowTheCategoryFilter()
         SalesStatistics goods(*shop.dm, kind);
         goods.setCategories(QSet<QString>{QStringLiteral("T2")});
         std::unique_ptr<QSqlQueryModel> top = goods.top(DateRange::allData(shop.dm->today()));
-        QCOMPARE(fieldValues(*top, QStringLiteral("编号")), (QStringList{QStringLiteral("CP3"), QStringLiteral("CP2")}));
+        QCOMPARE(fieldValues(*top, QStringLiteral("编号")),
+                 (QStringList{QStringLiteral("CP3"), QStringLiteral("CP2")}));
         std::unique_ptr<QSqlQueryModel> rows = goods.list(DateRange::allData(shop.dm->today()));
-        QCOMPARE(fieldValues(*rows, QStringLiteral("编号")), (QStringList{QStringLiteral("CP2"), QStringLiteral("CP3")}));
+        QCOMPARE(fieldValues(*rows, QStringLiteral("编号")),
+                 (QStringList{QStringLiteral("CP2"), QStringLiteral("CP3")}));
         goods.setCategories(std::nullopt);
         rows = goods.list(DateRange::allData(shop.dm->today()));
         QCOMPARE(readAll(*rows), 3);

@@ -73,6 +73,8 @@ BusinessSummaryScreen::~BusinessSummaryScreen()
 {
     disconnect(m_tree, nullptr, this, nullptr);
     disconnect(m_grid, nullptr, this, nullptr);
+    // The status describer reads m_summary, which goes before the grid.
+    m_grid->setRowStatus({});
     m_tree->DBTreeMan()->SetActive(false);
 }
 

@@ -48,9 +48,9 @@ GrossProfitScreen::GrossProfitScreen(TDM_frm &dm, QWidget *parent) : QDialog(par
     auto *groupingLayout = new QHBoxLayout(grouping);
     m_groupings = new QButtonGroup(this);
     const QList<std::pair<QString, GrossProfit::Grouping>> choices{{tr("客户"), GrossProfit::Grouping::Customer},
-                                                                  {tr("产品"), GrossProfit::Grouping::Goods},
-                                                                  {tr("产品类别"), GrossProfit::Grouping::Category},
-                                                                  {tr("日期"), GrossProfit::Grouping::Day}};
+                                                                   {tr("产品"), GrossProfit::Grouping::Goods},
+                                                                   {tr("产品类别"), GrossProfit::Grouping::Category},
+                                                                   {tr("日期"), GrossProfit::Grouping::Day}};
     for (const auto &[text, value] : choices) {
         auto *radio = new QRadioButton(text, grouping);
         m_groupings->addButton(radio, int(value));
@@ -64,6 +64,8 @@ GrossProfitScreen::GrossProfitScreen(TDM_frm &dm, QWidget *parent) : QDialog(par
     m_year->setText(tr("年度统计"));
     m_year->setPopupMode(QToolButton::InstantPopup);
     m_year->setFocusPolicy(Qt::StrongFocus);
+    m_year->setMinimumWidth(m_compute->sizeHint().width() + 24);
+    m_year->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Preferred);
     m_yearMenu = new QMenu(m_year);
     auto *years = new QActionGroup(m_yearMenu);
     for (int y = today.year() - 3; y <= today.year() + 5; ++y) {
@@ -97,8 +99,8 @@ void GrossProfitScreen::compute()
         return;
     }
     const auto grouping = GrossProfit::Grouping(m_groupings->checkedId());
-    std::optional<std::unique_ptr<QSqlQueryModel>> rows = readOrReport(
-        m_dm.dialogs(), [&] { return m_profit.compute(grouping, m_from->date(), m_to->date()); });
+    std::optional<std::unique_ptr<QSqlQueryModel>> rows =
+        readOrReport(m_dm.dialogs(), [&] { return m_profit.compute(grouping, m_from->date(), m_to->date()); });
     if (rows)
         showRows(std::move(*rows), GrossProfit::nameTitle(grouping));
 }

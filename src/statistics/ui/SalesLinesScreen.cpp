@@ -41,6 +41,12 @@ SalesLinesScreen::SalesLinesScreen(TDM_frm &dm, SalesLines lines, const QString 
     build(name);
 }
 
+SalesLinesScreen::~SalesLinesScreen()
+{
+    // The status describer reads m_lines, which goes before the grid.
+    m_grid->setRowStatus({});
+}
+
 void SalesLinesScreen::build(const QString &name)
 {
     const SalesLineKind kind = m_lines.kind();
@@ -73,7 +79,8 @@ void SalesLinesScreen::build(const QString &name)
             QString barcode;
             try {
                 QSqlQuery q = m_dm.OpenQuery(
-                    QStringLiteral("select mingcheng, xinghao, guige, miaoshu, tiaoxingma from spinfo where bianhao=:b"),
+                    QStringLiteral(
+                        "select mingcheng, xinghao, guige, miaoshu, tiaoxingma from spinfo where bianhao=:b"),
                     {{QStringLiteral("b"), m_lines.code()}});
                 if (q.next()) {
                     for (int c = 0; c < 4; ++c)
@@ -83,17 +90,16 @@ void SalesLinesScreen::build(const QString &name)
             } catch (const DbError &e) {
                 reportDbError(m_dm.dialogs(), e);
             }
-            auto *captions = new QLabel(QStringList{tr("名称："), tr("型号："), tr("规格："), tr("描述：")}.join(
-                                            QLatin1Char('\n')),
-                                        this);
+            auto *captions = new QLabel(
+                QStringList{tr("名称："), tr("型号："), tr("规格："), tr("描述：")}.join(QLatin1Char('\n')), this);
             captions->setAlignment(Qt::AlignLeft | Qt::AlignTop);
             header->addWidget(captions, 1, 0);
             header->addWidget(selectable(described.join(QLatin1Char('\n'))), 1, 1);
             header->addWidget(new QLabel(tr("条形码："), this), 2, 0);
             header->addWidget(selectable(barcode), 2, 1);
         } else {
-            header->addWidget(new QLabel(kind == SalesLineKind::StaffSales ? tr("姓名：") : tr("客户名称："), this),
-                              1, 0);
+            header->addWidget(new QLabel(kind == SalesLineKind::StaffSales ? tr("姓名：") : tr("客户名称："), this), 1,
+                              0);
             header->addWidget(selectable(name), 1, 1);
         }
         header->setColumnStretch(1, 1);

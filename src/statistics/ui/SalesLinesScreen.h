@@ -20,10 +20,11 @@ class SalesLinesScreen : public ListScreen
 
 public:
     // A detail: `code` and `name` from the opener's current row.
-    SalesLinesScreen(TDM_frm &dm, SalesLineKind kind, const QString &code, const QString &name,
-                     const DateRange &range, QWidget *parent = nullptr);
+    SalesLinesScreen(TDM_frm &dm, SalesLineKind kind, const QString &code, const QString &name, const DateRange &range,
+                     QWidget *parent = nullptr);
     // A list of all lines (AllSales, AllReturns): all data on opening.
     SalesLinesScreen(TDM_frm &dm, SalesLineKind kind, QWidget *parent = nullptr);
+    ~SalesLinesScreen() override;
 
     // "查看销售明细" of the customer list: every line of the customer, titled
     // "仅显示数量", printed with the customer's name.

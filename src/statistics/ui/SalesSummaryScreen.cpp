@@ -119,8 +119,8 @@ SalesSummaryScreen::SalesSummaryScreen(TDM_frm &dm, SalesSummaryKind kind, QWidg
         connect(m_tree, &TzorDBTreeView::nodeChanged, this, &SalesSummaryScreen::categoryChosen);
         m_categories = TzorDBTreeMan::openRowsOrReport(dm, QStringLiteral("Select * from spType"));
         if (m_categories)
-            m_tree->OpenTree(m_categories.get(), QStringLiteral("CataID"), tr("所有"), true,
-                             QStringLiteral("CataName"), QStringLiteral("ParentID"));
+            m_tree->OpenTree(m_categories.get(), QStringLiteral("CataID"), tr("所有"), true, QStringLiteral("CataName"),
+                             QStringLiteral("ParentID"));
     }
     resize(1100, 620);
     reload();

@@ -31,7 +31,7 @@ public:
     DateRangeBar *rangeBar() const { return m_range; }
     RankingChart *chart() const { return m_chart; }
     QPushButton *topButton() const { return m_top; }
-    QTabWidget *tabs() const { return m_tabs; }   // goods summaries only
+    QTabWidget *tabs() const { return m_tabs; }       // goods summaries only
     TzorDBTreeView *tree() const { return m_tree; }   // goods summaries only
 
 public Q_SLOTS:
