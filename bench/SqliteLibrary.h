@@ -19,6 +19,7 @@ struct SqliteLibrary
     decltype(&::sqlite3_step) step = nullptr;
     decltype(&::sqlite3_reset) reset = nullptr;
     decltype(&::sqlite3_errmsg) errmsg = nullptr;
+    decltype(&::sqlite3_finalize) finalize = nullptr;
 
     bool load()
     {
@@ -31,6 +32,7 @@ struct SqliteLibrary
         };
         return sym(open_v2, "sqlite3_open_v2") && sym(exec, "sqlite3_exec") && sym(prepare_v2, "sqlite3_prepare_v2")
             && sym(bind_text, "sqlite3_bind_text") && sym(bind_double, "sqlite3_bind_double")
-            && sym(step, "sqlite3_step") && sym(reset, "sqlite3_reset") && sym(errmsg, "sqlite3_errmsg");
+            && sym(step, "sqlite3_step") && sym(reset, "sqlite3_reset") && sym(errmsg, "sqlite3_errmsg")
+            && sym(finalize, "sqlite3_finalize");
     }
 };

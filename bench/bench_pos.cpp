@@ -10,7 +10,8 @@
 //   slice of the search catalogue).
 // - BM_Save20: checkout of a 20-line sale.
 // - BM_BareSave20: one bare SQLite transaction writing the same rows (20
-//   inserts, 20 stock updates, the group), straight on the SQLite library.
+//   inserts, 20 stock updates, the group), straight on the SQLite library
+//   through the program's own connection.
 
 #include "RecordingDialogs.h"
 #include "ShopCache.h"
@@ -24,6 +25,7 @@
 
 #include <QApplication>
 #include <QDir>
+#include <QSqlDriver>
 #include <QSqlQuery>
 
 #include <algorithm>
@@ -188,14 +190,14 @@ struct Bare
             error = "libsqlite3.so.0 not found";
             return;
         }
-        program();
-        const std::string path = shopCopy().toStdString();
-        if (s.open_v2(path.c_str(), &db, SQLITE_OPEN_READWRITE, nullptr) != SQLITE_OK) {
-            error = "open failed";
+        // The program's own connection: two connections taking turns on one
+        // WAL wait on each other's writes, which is not what is measured.
+        const QVariant handle = program().dm.db().driver()->handle();
+        if (!handle.isValid() || qstrcmp(handle.typeName(), "sqlite3*") != 0) {
+            error = "no SQLite handle";
             return;
         }
-        s.exec(db, "PRAGMA journal_mode=WAL; PRAGMA synchronous=FULL; PRAGMA busy_timeout=10000;", nullptr, nullptr,
-               nullptr);
+        db = *static_cast<sqlite3 *const *>(handle.data());
         s.prepare_v2(db,
                      "INSERT INTO xf (riqi, posGroupID, kehubianhao, luishuihao, AvgPrice, xiaojijine,"
                      " xiaoshoushuliang, xiaoshoudanjia, chanpinbianhao, zhiyuanbianhao, beizhu, posDiscount, bdss)"
@@ -208,6 +210,13 @@ struct Bare
             error = s.errmsg(db);
     }
 
+    ~Bare()
+    {
+        for (sqlite3_stmt *st : {line, stock, group})
+            if (st)
+                s.finalize(st);
+    }
+
     bool run(sqlite3_stmt *st) const
     {
         const bool ok = s.step(st) == SQLITE_DONE;
@@ -216,9 +225,14 @@ struct Bare
     }
 };
 
+// Its statements are finalized before the program's connection closes.
+std::unique_ptr<Bare> g_bare;
+
 void BM_BareSave20(benchmark::State &state)
 {
-    static Bare bare;
+    if (!g_bare)
+        g_bare = std::make_unique<Bare>();
+    Bare &bare = *g_bare;
     if (!bare.error.empty()) {
         state.SkipWithError(bare.error.c_str());
         return;
@@ -320,6 +334,7 @@ int main(int argc, char **argv)
         std::printf("save 20 lines: median %.3f ms, bare transaction %.3f ms, ratio %.2f (target <= 1.5)\n", save, bare,
                     save / bare);
     benchmark::Shutdown();
+    g_bare.reset();
     g_program.reset();
     return 0;
 }
