@@ -43,24 +43,26 @@ BusinessSummary::BusinessSummary(const TDM_frm &dm) : m_dm(dm) {}
 
 QString BusinessSummary::perGoods(const DateRange &range) const
 {
-    // Each kind summed per code on its own (purchases and supplier returns
-    // each walk their part of the kind-and-code index), then the four added
-    // up per code ("+chanpinbianhao": the sales lines in table order, not
-    // through the code index line by line). Returned quantities are negative.
-    const QString inoutDated = range.andCondition(QStringLiteral("riqi"));
+    // Each kind summed per code on its own, then the four added up per code.
+    // Over all data "+code" reads each table in its own order and sorts by
+    // code, instead of fetching millions of rows one by one along the code
+    // index; a period reads through the date indexes. Returned quantities
+    // are negative.
+    const QString dated = range.andCondition(QStringLiteral("riqi"));
+    const QString plus = range.all ? QStringLiteral("+") : QString();
     return QStringLiteral(
                "SELECT cpbh, TOTAL(gssj) AS gssj, TOTAL(gsjh) AS gsjh, TOTAL(gsth) AS gsth, TOTAL(khsx) AS khsx,"
                " TOTAL(khxf) AS khxf, TOTAL(khth) AS khth, TOTAL(khsx) AS quantity FROM ("
                " SELECT cpbh, TOTAL(shuliang) AS gssj, TOTAL(shuliang) AS gsjh, 0 AS gsth, 0 AS khsx, 0 AS khxf,"
-               "  0 AS khth FROM inout WHERE leibei = :bought%1 GROUP BY cpbh"
+               "  0 AS khth FROM inout WHERE leibei = :bought%1 GROUP BY %2cpbh"
                " UNION ALL SELECT cpbh, 0 - TOTAL(shuliang), 0, 0 - TOTAL(shuliang), 0, 0, 0"
-               "  FROM inout WHERE leibei = :returned%1 GROUP BY cpbh"
+               "  FROM inout WHERE leibei = :returned%1 GROUP BY %2cpbh"
                " UNION ALL SELECT chanpinbianhao, 0, 0, 0, TOTAL(xiaoshoushuliang),"
                "  TOTAL(CASE WHEN xiaoshoushuliang > 0 THEN xiaoshoushuliang END),"
                "  TOTAL(CASE WHEN xiaoshoushuliang < 0 THEN xiaoshoushuliang END)"
-               "  FROM xf WHERE xiaoshoushuliang <> 0%1 GROUP BY +chanpinbianhao)"
+               "  FROM xf WHERE xiaoshoushuliang <> 0%1 GROUP BY %2chanpinbianhao)"
                " GROUP BY cpbh")
-        .arg(inoutDated);
+        .arg(dated, plus);
 }
 
 QString BusinessSummary::categoryCondition() const

@@ -170,10 +170,12 @@ SalesStatistics::SalesStatistics(const TDM_frm &dm, SalesSummaryKind kind) : m_d
 
 QString SalesStatistics::perKey(const DateRange &range) const
 {
-    // "+code": the lines are read in table order and sorted by code, not
-    // fetched one by one in the order of the code's index (far slower over
-    // millions of lines); a period still reads through the date index.
+    // All data: "+code" reads the lines in table order and sorts them by
+    // code instead of fetching them one by one in the code index's order (far
+    // slower over millions of lines). A period reads through the date index,
+    // and there grouping along the code index is the quicker.
     const QString dated = range.andCondition(QStringLiteral("riqi"));
+    const QString plus = range.all ? QStringLiteral("+") : QString();
     switch (m_kind) {
     case SalesSummaryKind::Customers:
     case SalesSummaryKind::Staff: {
@@ -190,19 +192,19 @@ QString SalesStatistics::perKey(const DateRange &range) const
     case SalesSummaryKind::Goods:
         return QStringLiteral("SELECT chanpinbianhao AS code, TOTAL(xiaoshoushuliang) AS quantity,"
                               " ROUND(TOTAL(xiaoshoudanjia * xiaoshoushuliang), 4) AS amount FROM xf"
-                              " WHERE xiaoshoushuliang > 0%1 GROUP BY +chanpinbianhao")
-            .arg(dated);
+                              " WHERE xiaoshoushuliang > 0%1 GROUP BY %2chanpinbianhao")
+            .arg(dated, plus);
     case SalesSummaryKind::GoodsActual:
         return QStringLiteral("SELECT chanpinbianhao AS code, TOTAL(xiaoshoushuliang) AS quantity,"
                               " TOTAL(CASE WHEN xiaoshoushuliang > 0 THEN xiaoshoushuliang END) AS sold,"
                               " TOTAL(CASE WHEN xiaoshoushuliang < 0 THEN xiaoshoushuliang END) AS returned"
-                              " FROM xf WHERE xiaoshoushuliang <> 0%1 GROUP BY +chanpinbianhao")
-            .arg(dated);
+                              " FROM xf WHERE xiaoshoushuliang <> 0%1 GROUP BY %2chanpinbianhao")
+            .arg(dated, plus);
     case SalesSummaryKind::CustomerReturns:
         return QStringLiteral("SELECT kehubianhao AS code, TOTAL(xiaoshoushuliang) AS quantity,"
                               " ROUND(TOTAL(xiaoshoudanjia * xiaoshoushuliang), 4) AS amount FROM xf"
-                              " WHERE xiaoshoushuliang < 0%1 GROUP BY +kehubianhao")
-            .arg(dated);
+                              " WHERE xiaoshoushuliang < 0%1 GROUP BY %2kehubianhao")
+            .arg(dated, plus);
     }
     return QString();
 }
