@@ -16,8 +16,7 @@ const QString goodsColumns =
     QStringLiteral("spinfo.pBianhao, spinfo.bianhao AS 编号, spinfo.mingcheng AS 产品名称, spinfo.tiaoxingma AS 条形码,"
                    " spinfo.xinghao AS 型号, spinfo.guige AS 规格, spinfo.miaoshu AS 描述");
 
-// The measures of a kind: the per-code column, its shown name, and whether
-// the footer sums it as money.
+// The measures of a kind: the per-code column and its shown name.
 struct Measure
 {
     QString source;
