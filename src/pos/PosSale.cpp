@@ -9,9 +9,7 @@
 #include "pos/PosPricing.h"
 #include "util/Dialogs.h"
 
-#include <QJsonArray>
-#include <QJsonDocument>
-#include <QSet>
+#include <QSqlError>
 #include <QSqlQuery>
 
 namespace {
@@ -527,32 +525,22 @@ QString PosSale::store(Money charged) const
                               QStringLiteral("bdss")};
     TzorCustomSQLGen::ExecuteSQLArray(m_dm, generator.GenerateSQL());
 
-    // Goods deleted since they were scanned fail the sale; the write lock
-    // keeps the rest where they are until the commit.
-    QJsonArray codes;
-    for (const PosLine &l : m_lines) {
-        if (l.quantity != 0)
-            codes.append(l.code);
-    }
-    QSet<QString> present;
-    QSqlQuery found = m_dm.OpenQuery(
-        QStringLiteral("select bianhao from spinfo where bianhao in (select value from json_each(:codes))"),
-        {{QStringLiteral("codes"), QString::fromUtf8(QJsonDocument(codes).toJson(QJsonDocument::Compact))}});
-    while (found.next())
-        present.insert(found.value(0).toString().toCaseFolded());
-    found.finish();
     // Relative: a purchase or another till's sale meanwhile stays counted.
-    // One text for every line: prepared once.
-    TSQLArray stock;
+    // Goods deleted since they were scanned match no row and fail the sale;
+    // the write lock keeps the rest where they are until the commit.
+    QSqlQuery stock(m_dm.db());
+    if (!stock.prepare(QStringLiteral("update spinfo set kucun = coalesce(kucun,0) - ? where bianhao = ?")))
+        throw DbError(stock.lastError());
     for (const PosLine &l : m_lines) {
         if (l.quantity == 0)
             continue;
-        if (!present.contains(l.code.toCaseFolded()))
+        stock.bindValue(0, l.quantity);
+        stock.bindValue(1, l.code);
+        if (!stock.exec())
+            throw DbError(stock.lastError());
+        if (stock.numRowsAffected() == 0)
             throw DbError(QStringLiteral("产品 %1 已不存在").arg(l.code));
-        stock.append({QStringLiteral("update spinfo set kucun = coalesce(kucun,0) - ? where bianhao = ?"),
-                      {l.quantity, l.code}});
     }
-    TzorCustomSQLGen::ExecuteSQLArray(m_dm, stock);
     if (m_groupId != 0)
         m_dm.ExecuteSQL(QStringLiteral("update PosCustomer set IsUsed = -1, InsDate = :today where ID = :id"),
                         {{QStringLiteral("today"), day}, {QStringLiteral("id"), m_groupId}});

@@ -31,8 +31,11 @@ void RankingChart::setBars(const QList<TopRanking::Bar> &bars)
     m_bars = bars;
     QChart *c = chart();
     c->removeAllSeries();
-    for (QAbstractAxis *axis : c->axes())
+    // Removing an axis hands it back to us; the series are deleted by the chart.
+    for (QAbstractAxis *axis : c->axes()) {
         c->removeAxis(axis);
+        delete axis;
+    }
 
     auto *set = new QBarSet(tr("数量"));
     QStringList names;

@@ -5,6 +5,8 @@
 #include "app/ui/Screens.h"
 #include "commands/ScreenRegistry.h"
 #include "pos/PosGoodsSearch.h"
+#include "pos/ReceiptSettings.h"
+#include "pos/ReceiptText.h"
 #include "pos/ui/PosInputDialog.h"
 #include "pos/ui/PosSettlementDialog.h"
 #include "pos/ui/Tpos_frm.h"
@@ -12,6 +14,8 @@
 #include "widgets/EnterPressesButton.h"
 
 #include <QApplication>
+#include <QFile>
+#include <QTimer>
 #include <QLabel>
 #include <QPushButton>
 #include <QScopeGuard>
@@ -50,7 +54,7 @@ private Q_SLOTS:
     void initTestCase() { EnterPressesButton::install(qApp); }
     void open_showsTill();
     void barcode_scansAndLettersActOnce();
-    void barcode_modesAndUnavailableKeys();
+    void barcode_modesAndDialogKeys();
     void escape_asksOnce();
     void search_listAddsAndScanWins();
     void checkout_byKeys();
@@ -156,7 +160,7 @@ void tst_PosScreens::barcode_scansAndLettersActOnce()
     QCOMPARE(shop.count(QStringLiteral("xf")), 0);
 }
 
-void tst_PosScreens::barcode_modesAndUnavailableKeys()
+void tst_PosScreens::barcode_modesAndDialogKeys()
 {
     PosShop shop;
     Tpos_frm screen(*shop.dm, QString());
@@ -181,15 +185,28 @@ void tst_PosScreens::barcode_modesAndUnavailableKeys()
     QTest::keyClick(box, Qt::Key_B, Qt::ControlModifier);
     QCOMPARE(screen.modeLabel()->text(), QStringLiteral("模式：正常 +  退货"));
 
-    QTest::keyClick(box, Qt::Key_F7);
-    QTest::keyClick(screen.grid(), Qt::Key_F9);
-    QTest::keyClick(box, Qt::Key_F10);
-    QCOMPARE(shop.dialogs.texts_shown(),
-             (QStringList{QStringLiteral("“销售查询”暂不可用。"), QStringLiteral("“POS打印设置”暂不可用。"),
-                          QStringLiteral("“小票设计”暂不可用。")}));
+    // F7, F9 and F10 open their dialogs, once each, from the box or the grid.
+    QStringList opened;
+    const auto press = [&](QWidget *target, Qt::Key key) {
+        QTimer::singleShot(0, this, [&] {
+            if (QWidget *w = QApplication::activeModalWidget(); w && w != &screen) {
+                opened << w->windowTitle();
+                qobject_cast<QDialog *>(w)->reject();
+            }
+        });
+        QTest::keyClick(target, key);
+        screen.activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(&screen));
+    };
+    press(box, Qt::Key_F7);
+    press(screen.grid(), Qt::Key_F9);
+    press(box, Qt::Key_F10);
+    QCOMPARE(opened,
+             (QStringList{QStringLiteral("销售查询"), QStringLiteral("POS打印设置"), QStringLiteral("小票设计器")}));
+    QCOMPARE(shop.dialogs.shown, QStringList());
     // "A" without lines only beeps.
     QTest::keyClick(box, Qt::Key_A);
-    QCOMPARE(shop.dialogs.shown.size(), 3);
+    QCOMPARE(shop.dialogs.shown.size(), 0);
     QVERIFY(!QApplication::activeModalWidget() || QApplication::activeModalWidget() == &screen);
 }
 
@@ -268,6 +285,9 @@ void tst_PosScreens::search_listAddsAndScanWins()
 void tst_PosScreens::checkout_byKeys()
 {
     PosShop shop;
+    ReceiptSettings printer;
+    printer.printer = shop.home() + QStringLiteral("/lp0");
+    QVERIFY(printer.write(shop.home()));
     Tpos_frm screen(*shop.dm, QString());
     QVERIFY(screen.start());
     QVERIFY(showActive(screen));
@@ -305,6 +325,12 @@ void tst_PosScreens::checkout_byKeys()
     QCOMPARE(screen.numberEdit()->text(), QStringLiteral("SF261213000002"));
     QCOMPARE(screen.focusWidget(), screen.barcodeEdit());
     QCOMPARE(shop.dialogs.shown, QStringList());
+    // The receipt went to the printer, charged 18.50 is not a whole number.
+    QFile receipt(printer.printer);
+    QVERIFY(receipt.open(QIODevice::ReadOnly));
+    const QByteArray bytes = receipt.readAll();
+    QVERIFY(bytes.contains(ReceiptText::gbk(QStringLiteral("流水：SF261213000001\r\n"))));
+    QVERIFY(bytes.contains(ReceiptText::gbk(QStringLiteral("\r\n应收:18.50\r\n"))));
 }
 
 void tst_PosScreens::settlement_roundOffAndChange()

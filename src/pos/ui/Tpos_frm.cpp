@@ -3,21 +3,30 @@
 #include "data/TDM_frm.h"
 #include "pos/PosGoodsSearch.h"
 #include "pos/ui/PosInputDialog.h"
+#include "pos/ui/PosPrintSettingsDialog.h"
+#include "pos/ui/PosReceiptDesigner.h"
+#include "pos/ui/PosSalesQueryDialog.h"
 #include "pos/ui/PosSettlementDialog.h"
+#include "widgets/ReportPreview.h"
 #include "util/Dialogs.h"
 #include "widgets/ScreenParts.h"
 
 #include <QApplication>
 #include <QBoxLayout>
 #include <QDateTime>
+#include <QDesktopServices>
+#include <QFileInfo>
 #include <QGridLayout>
 #include <QHeaderView>
 #include <QKeyEvent>
+#include <QPrinter>
+#include <QPrinterInfo>
 #include <QLabel>
 #include <QShortcut>
 #include <QStatusBar>
 #include <QTableView>
 #include <QTimer>
+#include <QUrl>
 
 namespace {
 
@@ -108,6 +117,22 @@ Tpos_frm::Tpos_frm(TDM_frm &dm, const QString &company, QWidget *parent)
 {
     m_sale = new PosSale(dm, dm.dialogs(), this);
     m_search = new PosGoodsSearch(dm, dm.dialogs(), this);
+    m_receipt = std::make_unique<PosReceipt>(dm);
+    m_receipt->setDocumentPrinter([](const ListReport &report, QString *error) {
+        const QPrinterInfo info = QPrinterInfo::defaultPrinter();
+        if (info.isNull()) {
+            *error = QStringLiteral("没有默认打印机。");
+            return false;
+        }
+        QPrinter printer(info, QPrinter::HighResolution);
+        printer.setPageLayout(report.pageLayout());
+        if (report.render(printer) <= 0) {
+            *error = QStringLiteral("无法打印到 ") + info.printerName();
+            return false;
+        }
+        return true;
+    });
+    m_sale->setAfterSale([this](const CompletedSale &sale) { m_receipt->afterSale(sale); });
     const QString title = dm.UserUnitName + QStringLiteral("ＰＯＳ销售终端");
     setWindowTitle(title);
 
@@ -231,9 +256,9 @@ Tpos_frm::Tpos_frm(TDM_frm &dm, const QString &company, QWidget *parent)
             focusBarcode(true);
         }
     });
-    shortcut(QKeySequence(Qt::Key_F7), [this] { notAvailable(QStringLiteral("销售查询")); });
-    shortcut(QKeySequence(Qt::Key_F9), [this] { notAvailable(QStringLiteral("POS打印设置")); });
-    shortcut(QKeySequence(Qt::Key_F10), [this] { notAvailable(QStringLiteral("小票设计")); });
+    shortcut(QKeySequence(Qt::Key_F7), [this] { salesQuery(); });
+    shortcut(QKeySequence(Qt::Key_F9), [this] { printSettings(); });
+    shortcut(QKeySequence(Qt::Key_F10), [this] { designReceipt(); });
     shortcut(QKeySequence(Qt::CTRL | Qt::Key_B), [this] { m_sale->setReturnMode(); });
     shortcut(QKeySequence(Qt::CTRL | Qt::Key_L), [this] { m_sale->setLearningMode(); });
 
@@ -262,6 +287,7 @@ bool Tpos_frm::start()
 {
     if (!m_sale->open())
         return false;
+    m_receipt->reloadLayout();
     m_number->setText(m_sale->shownNumber());
     m_group->setText(QStringLiteral("当前组：") + m_sale->groupName());
     m_clock->setText(QDateTime::currentDateTime().toString(QStringLiteral("yyyy-MM-dd HH:mm:ss")));
@@ -442,9 +468,48 @@ void Tpos_frm::showMode()
     m_mode->setText(QStringLiteral("模式：") + m_sale->modeText());
 }
 
-void Tpos_frm::notAvailable(const QString &what)
+void Tpos_frm::salesQuery()
 {
-    m_dm.dialogs().information(QStringLiteral("“%1”暂不可用。").arg(what));
+    {
+        PosSalesQueryDialog dialog(m_dm, this);
+        dialog.exec();
+    }
+    focusBarcode(false);
+}
+
+void Tpos_frm::printSettings()
+{
+    {
+        PosPrintSettingsDialog dialog(m_dm, {}, this);
+        dialog.exec();
+    }
+    focusBarcode(false);
+}
+
+void Tpos_frm::designReceipt()
+{
+    if (!ReceiptSettings::read(m_dm.homeDir()).printAsInvoice) {
+        PosReceiptDesigner designer(m_dm, this);
+        if (designer.load() && designer.exec() == QDialog::Accepted)
+            m_receipt->reloadLayout();
+        focusBarcode(false);
+        return;
+    }
+    // The document page is a text template in rm/: shown filled with the
+    // current lines, and its folder opened on request for editing.
+    if (m_sale->lineCount() == 0) {
+        m_dm.dialogs().information(QStringLiteral("没有数据时不能设计报表!"));
+        return;
+    }
+    const PosDocument doc = PosReceipt::document(m_dm, m_sale->lines(), m_sale->shownNumber());
+    if (!doc.report)
+        return;
+    ReportPreview::exec(*doc.report, m_dm.dialogs(), this);
+    const QString folder = QFileInfo(reportTemplatePath(m_dm, QLatin1String(PosDocument::TemplateName))).absolutePath();
+    if (m_dm.dialogs().question(QStringLiteral("单据样式的模板是 %1 中的 %2，要打开这个文件夹吗？")
+                                    .arg(folder, QLatin1String(PosDocument::TemplateName))))
+        QDesktopServices::openUrl(QUrl::fromLocalFile(folder));
+    focusBarcode(false);
 }
 
 std::optional<QString> Tpos_frm::askInput(PosSale::Change change, const QString &initial)

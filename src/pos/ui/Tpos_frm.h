@@ -1,5 +1,6 @@
 #pragma once
 
+#include "pos/PosReceipt.h"
 #include "pos/PosSale.h"
 
 #include <QDialog>
@@ -64,6 +65,7 @@ public:
     bool start();
 
     PosSale &sale() { return *m_sale; }
+    PosReceipt &receipt() { return *m_receipt; }
     PosGoodsSearch &search() { return *m_search; }
     PosBarcodeEdit *barcodeEdit() const { return m_barcode; }
     PosSearchEdit *searchEdit() const { return m_searchEdit; }
@@ -80,6 +82,10 @@ public:
     void setInputAsker(InputAsker asker) { m_askInput = std::move(asker); }
     void checkout();
     void change(PosSale::Change change);
+    // F7, F9 and F10.
+    void salesQuery();
+    void printSettings();
+    void designReceipt();
 
 public Q_SLOTS:
     // Esc and closing the window ask first.
@@ -97,11 +103,11 @@ private:
     void selectRow(int row);
     void showTotals();
     void showMode();
-    void notAvailable(const QString &what);
     std::optional<QString> askInput(PosSale::Change change, const QString &initial);
 
     TDM_frm &m_dm;
     PosSale *m_sale;
+    std::unique_ptr<PosReceipt> m_receipt;
     PosGoodsSearch *m_search;
     PosBarcodeEdit *m_barcode;
     PosSearchEdit *m_searchEdit;
