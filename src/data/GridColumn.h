@@ -38,6 +38,7 @@ struct GridColumn
     // Negative values shown as red absolute values on a light blue row;
     // footers still add the signed values.
     bool negativeAlert = false;
+    bool negativeRowTint = true;   // with negativeAlert: the row turns light blue too
     bool alwaysRed = false;
     Qt::Alignment alignment;   // empty: numbers right, text left
     // Replaces `format` for values that are not plain numbers (a discount
@@ -94,6 +95,13 @@ struct GridColumn
     {
         GridColumn c = *this;
         c.negativeAlert = true;
+        return c;
+    }
+    // Red absolute values only; the row keeps its colour.
+    GridColumn negativesRedOnly() const
+    {
+        GridColumn c = negativesRed();
+        c.negativeRowTint = false;
         return c;
     }
     GridColumn red() const

@@ -198,7 +198,7 @@ bool GridModel::rowIsAlert(int row) const
 {
     for (qsizetype c = 0; c < m_columns.size(); ++c) {
         const GridColumn &col = m_columns.at(c);
-        if (col.negativeAlert && col.isNegative(value(row, int(c))))
+        if (col.negativeAlert && col.negativeRowTint && col.isNegative(value(row, int(c))))
             return true;
     }
     return false;

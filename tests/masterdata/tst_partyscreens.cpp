@@ -118,7 +118,9 @@ private Q_SLOTS:
         addCustomers(shop);
         QStringList opened;
         CustomerListLinks links;
-        links.salesDetails = [&](QWidget *) { opened << QStringLiteral("details"); };
+        links.salesDetails = [&](const QString &code, const QString &name, QWidget *) {
+            opened << QStringLiteral("details ") + code + QLatin1Char(' ') + name;
+        };
         links.customerStatement = [&](const QString &code, QWidget *) { opened << code; };
         Tkehu_frm screen(*shop.dm, links);
         QVERIFY(screen.salesDetailsAction()->isEnabled());
@@ -126,7 +128,8 @@ private Q_SLOTS:
         const QString code = screen.currentCode();
         screen.statementAction()->trigger();
         screen.salesDetailsAction()->trigger();
-        QCOMPARE(opened, (QStringList{code, QStringLiteral("details")}));
+        QCOMPARE(opened,
+                 (QStringList{code, QStringLiteral("details ") + code + QLatin1Char(' ') + screen.currentName()}));
     }
 
     void chooserOffersTheWalkInCustomer()

@@ -12,6 +12,8 @@
 #include "purchasing/ui/PurchasingScreens.h"
 #include "sales/ui/SalesScreens.h"
 #include "security/ui/SecurityScreens.h"
+#include "statistics/ui/SalesLinesScreen.h"
+#include "statistics/ui/StatisticsScreens.h"
 #include "widgets/ScreenParts.h"
 
 void registerAllScreens(ScreenRegistry &registry, const ScreenContext &context)
@@ -39,9 +41,13 @@ void registerAllScreens(ScreenRegistry &registry, const ScreenContext &context)
         TForm1 statement(dm, customerCode, listScreen);
         statement.exec();
     };
+    customerLinks.salesDetails = [&dm](const QString &code, const QString &name, QWidget *owner) {
+        SalesLinesScreen::openFromCustomerList(dm, code, name, owner);
+    };
     registerMasterdataScreens(registry, context, customerLinks);
     registerPurchasingScreens(registry, context);
     registerSalesScreens(registry, context);
     registerPosScreens(registry, context);
     registerMoneyScreens(registry, context);
+    registerStatisticsScreens(registry, context);
 }

@@ -95,8 +95,9 @@ void Tkehu_frm::exportList()
 
 void Tkehu_frm::showSalesDetails()
 {
-    if (m_links.salesDetails)
-        m_links.salesDetails(this);
+    if (!m_links.salesDetails || !m_customers.requireRow(currentCode()))
+        return;
+    m_links.salesDetails(currentCode(), currentName(), this);
 }
 
 void Tkehu_frm::showCustomerStatement()

@@ -12,8 +12,9 @@ class QAction;
 // menu entry stays disabled.
 struct CustomerListLinks
 {
-    // "查看销售明细": the customer consumption details, titled "仅显示数量".
-    std::function<void(QWidget *parent)> salesDetails;
+    // "查看销售明细": the sales lines of the customer with the given code and
+    // name, titled "仅显示数量".
+    std::function<void(const QString &customerCode, const QString &customerName, QWidget *parent)> salesDetails;
     // "客户收支情况": the statement of the customer with the given code.
     std::function<void(const QString &customerCode, QWidget *parent)> customerStatement;
 };

@@ -1,0 +1,6 @@
+#pragma once
+
+class ScreenRegistry;
+struct ScreenContext;
+
+void registerStatisticsScreens(ScreenRegistry &registry, const ScreenContext &context);
