@@ -10,9 +10,10 @@
 #include <QValueAxis>
 #include <cmath>
 
-RankingChart::RankingChart(const QString &title, QWidget *parent) : QChartView(parent)
+// Built with its chart: the view's default chart would be left behind by setChart().
+RankingChart::RankingChart(const QString &title, QWidget *parent) : QChartView(new QChart, parent)
 {
-    auto *chart = new QChart;
+    QChart *chart = this->chart();
     chart->setTitle(title);
     QFont titleFont = chart->titleFont();
     titleFont.setBold(true);
@@ -20,7 +21,6 @@ RankingChart::RankingChart(const QString &title, QWidget *parent) : QChartView(p
     chart->setTitleFont(titleFont);
     chart->legend()->hide();
     chart->setAnimationOptions(QChart::NoAnimation);
-    setChart(chart);
     setRenderHint(QPainter::Antialiasing);
     setMinimumSize(400, 260);
     setBars({});
