@@ -20,6 +20,7 @@
 #include "RecordingDialogs.h"
 #include "ShopCache.h"
 #include "SqliteLibrary.h"
+#include "TargetReporter.h"
 #include "data/Schema.h"
 #include "data/TDM_frm.h"
 #include "sales/SalesDocument.h"
@@ -115,16 +116,6 @@ Program &program()
     if (!g_program)
         g_program = std::make_unique<Program>();
     return *g_program;
-}
-
-double percentile(const std::vector<double> &values, double p)
-{
-    if (values.empty())
-        return 0;
-    std::vector<double> sorted = values;
-    std::sort(sorted.begin(), sorted.end());
-    const auto rank = size_t(std::ceil(p * double(sorted.size())));
-    return sorted[std::clamp<size_t>(rank, 1, sorted.size()) - 1];
 }
 
 void BM_AddLine(benchmark::State &state)
@@ -363,27 +354,6 @@ BENCHMARK(BM_BareSettle20)
     ->Repetitions(200)
     ->ReportAggregatesOnly(true)
     ->UseRealTime();
-
-// Prints the console report and, after it, the figures against their targets.
-class TargetReporter : public benchmark::ConsoleReporter
-{
-public:
-    std::map<std::string, double> figures;   // "function/statistic" -> ms
-
-    void ReportRuns(const std::vector<Run> &runs) override
-    {
-        for (const Run &r : runs)
-            if (r.run_type == Run::RT_Aggregate)
-                figures[r.run_name.function_name + "/" + r.aggregate_name] = r.GetAdjustedRealTime();
-        ConsoleReporter::ReportRuns(runs);
-    }
-
-    double figure(const std::string &name) const
-    {
-        const auto it = figures.find(name);
-        return it == figures.end() ? 0.0 : it->second;
-    }
-};
 
 }
 
