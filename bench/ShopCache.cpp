@@ -1,10 +1,13 @@
 #include "ShopCache.h"
 
 #include "data/DbError.h"
+#include "data/Schema.h"
 
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QSqlDatabase>
+#include <QSqlError>
 #include <QUuid>
 
 #include <cstdio>
@@ -23,12 +26,37 @@ QString cacheFolder()
 #endif
 }
 
+namespace {
+
+// A shop cached before the running totals existed gets them once, in place,
+// as the program would on opening it.
+void ensureTotals(const QString &path)
+{
+    const QString name = QStringLiteral("shopcache-totals");
+    {
+        QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), name);
+        db.setDatabaseName(path);
+        if (!db.open())
+            throw DbError(db.lastError().text());
+        if (!Schema::totalsComplete(db)) {
+            std::fprintf(stderr, "adding the running totals to %s ...\n", qPrintable(path));
+            Schema::ensureTotals(db);
+        }
+        db.close();
+    }
+    QSqlDatabase::removeDatabase(name);
+}
+
+}
+
 QString cachedShop(const ShopGenerator::Scale &scale)
 {
     const QString folder = cacheFolder();
     const QString path = folder + QStringLiteral("/shop-%1-gen%2.db").arg(scale.key()).arg(ShopGenerator::version);
-    if (QFileInfo::exists(path))
+    if (QFileInfo::exists(path)) {
+        ensureTotals(path);
         return path;
+    }
     if (!QDir().mkpath(folder))
         throw DbError(QStringLiteral("cannot create %1").arg(folder));
     // Built under a private name and renamed when complete, so a crash or a

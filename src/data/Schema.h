@@ -10,6 +10,19 @@ namespace Schema {
 // lock). True when it created them.
 bool createIfMissing(QSqlDatabase &db);
 
+// The running totals of the sales and stock lines (per document, customer,
+// staff member and goods code), kept by triggers on XF and InOut. The
+// statements that drop them and make them again from the lines, to run in
+// one transaction.
+QStringList totalsRebuild();
+// The statements that drop them (a bulk load drops them, then rebuilds).
+QStringList totalsDrop();
+// True when every totals table and trigger is in the file.
+bool totalsComplete(QSqlDatabase &db);
+// Makes the totals when any part of them is missing, in its own transaction.
+// True when it made them.
+bool ensureTotals(QSqlDatabase &db);
+
 // The statistic work tables are private to each connection.
 void createWorkTables(QSqlDatabase &db);
 

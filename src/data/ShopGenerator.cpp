@@ -2,6 +2,7 @@
 
 #include "data/ShopVocabulary.h"
 #include "data/DbError.h"
+#include "data/Schema.h"
 #include "data/TDM_frm.h"
 #include "util/Dialogs.h"
 
@@ -1239,6 +1240,9 @@ ShopGenerator::Result Builder::run()
     m_sql.exec(QStringLiteral("PRAGMA temp_store=MEMORY"));
 
     m_sql.exec(QStringLiteral("BEGIN"));
+    // Totals too are made once at the end, not by a trigger per line.
+    for (const QString &sql : Schema::totalsDrop())
+        m_sql.exec(sql);
     dropIndexes();
     m_sql.exec(
         QStringLiteral("CREATE TEMP TABLE gen_word (list INTEGER, idx INTEGER, text TEXT, PRIMARY KEY (list, idx))"));
@@ -1309,6 +1313,9 @@ ShopGenerator::Result Builder::run()
     // it reads on; one huge in-memory sort is single-threaded and slower.
     m_sql.exec(QStringLiteral("PRAGMA cache_size=-65536"));
     recreateIndexes();
+    stage(QStringLiteral("totals"));
+    for (const QString &sql : Schema::totalsRebuild())
+        m_sql.exec(sql);
     m_sql.exec(QStringLiteral("COMMIT"));
 
     for (const char *t : {"gen_word", "gen_goods", "gen_day", "gen_num", "gen_sdoc", "gen_sline", "gen_sfinal",

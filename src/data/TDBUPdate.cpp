@@ -128,6 +128,13 @@ void TDBUPdate::run()
     addColumns(newColumns());
     createMissingTables();
     createMissingIndexes();
+    // Made again from the lines: rebuilding XF above drops its triggers.
+    step([this] {
+        QSqlDatabase db = m_dm.db();
+        if (!Schema::totalsComplete(db))
+            for (const QString &sql : Schema::totalsRebuild())
+                ExecuteStep(sql);
+    });
     // Rows written by an older edition may hold no repair fee and no POS
     // commission; lists select on the fee and sum the commission.
     step([this] { ExecuteStep(QStringLiteral("update xf set weixiufei = 0 where weixiufei is null")); });

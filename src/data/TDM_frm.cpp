@@ -117,6 +117,7 @@ void TDM_frm::connectTo(const QString &path)
         if (!q.exec(QStringLiteral("PRAGMA synchronous=FULL")))
             throw DbError(q.lastError());
         Schema::createIfMissing(db);
+        Schema::ensureTotals(db);
         Schema::createWorkTables(db);
         afterConnect();
     } catch (...) {
