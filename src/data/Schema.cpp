@@ -473,9 +473,16 @@ bool totalsComplete(QSqlDatabase &db)
         wanted << QStringLiteral("table ") + QLatin1String(name);
     for (const QString &t : totalTriggers())
         wanted << QStringLiteral("trigger ") + t.section(QLatin1Char(' '), 2, 2);
+    // An index added to them later makes an older file's totals incomplete.
+    for (const char *sql : kTotalTables) {
+        const QString text = QString::fromUtf8(sql);
+        if (text.contains(QLatin1String(" INDEX ")))
+            wanted << QStringLiteral("index ")
+                    + text.section(QLatin1String(" INDEX "), 1).section(QLatin1Char(' '), 0, 0);
+    }
     QSqlQuery q(db);
-    if (!q.exec(
-            QStringLiteral("SELECT type || ' ' || lower(name) FROM sqlite_master WHERE type IN ('table', 'trigger')")))
+    if (!q.exec(QStringLiteral(
+            "SELECT type || ' ' || lower(name) FROM sqlite_master WHERE type IN ('table', 'trigger', 'index')")))
         throw DbError(q.lastError());
     QSet<QString> present;
     while (q.next())
