@@ -78,9 +78,9 @@ QStringList rebuilt(TestShop &shop)
     return snapshot(shop);
 }
 
-const QString kLine = QStringLiteral(
-    "INSERT INTO XF (luishuihao, chanpinbianhao, xiaoshoudanjia, xiaoshoushuliang, riqi, kehubianhao,"
-    " zhiyuanbianhao, bdss, weixiufei) VALUES (%1)");
+const QString kLine =
+    QStringLiteral("INSERT INTO XF (luishuihao, chanpinbianhao, xiaoshoudanjia, xiaoshoushuliang, riqi, kehubianhao,"
+                   " zhiyuanbianhao, bdss, weixiufei) VALUES (%1)");
 
 QString line(const QString &values)
 {
@@ -112,7 +112,8 @@ void tst_RunningTotals::triggersMatchARebuild_data()
                        line(QStringLiteral("'XS9', 'SP2', 5, 4, NULL, NULL, NULL, NULL, 0")),
                        QStringLiteral("UPDATE XF SET riqi='2026-02-01', kehubianhao='KH3', zhiyuanbianhao='ZY1',"
                                       " bdss=22 WHERE luishuihao='XS9'")};
-    QTest::newRow("a document deleted") << (kSales + QStringList{QStringLiteral("DELETE FROM XF WHERE luishuihao='XS1'")});
+    QTest::newRow("a document deleted") << (kSales
+                                            + QStringList{QStringLiteral("DELETE FROM XF WHERE luishuihao='XS1'")});
     QTest::newRow("one line changed")
         << (kSales
             + QStringList{QStringLiteral("UPDATE XF SET xiaoshoushuliang=5, xiaoshoudanjia=2 WHERE chanpinbianhao='SP2'"
@@ -127,19 +128,19 @@ void tst_RunningTotals::triggersMatchARebuild_data()
                        QStringLiteral("DELETE FROM XF WHERE luishuihao='xs1' AND xiaoshoushuliang=1")};
     QTest::newRow("a line's cost changed only")
         << (kSales + QStringList{QStringLiteral("UPDATE XF SET AvgPrice=2.5, beizhu='x'")});
-    QTest::newRow("stock lines")
-        << QStringList{stock(QStringLiteral("'JH1', 'SP1', 10, 2, '2026-01-01', '进货'")),
-                       stock(QStringLiteral("'JH1', 'SP2', 4, 3, '2026-01-01', '进货'")),
-                       stock(QStringLiteral("'TH1', 'SP1', -2, 2, '2026-01-03', '退货'")),
-                       stock(QStringLiteral("'QT1', 'SP3', 7, 1, '2026-01-03', '其他'")),
-                       stock(QStringLiteral("'QT2', NULL, 7, 1, '2026-01-03', '进货'")),
-                       QStringLiteral("UPDATE InOut SET leibei='退货' WHERE liushuihao='JH1' AND cpbh='SP2'"),
-                       QStringLiteral("UPDATE InOut SET cpbh='SP4', shuliang=NULL WHERE liushuihao='QT1'"),
-                       QStringLiteral("DELETE FROM InOut WHERE liushuihao='TH1'")};
-    QTest::newRow("everything deleted")
-        << (kSales
-            + QStringList{stock(QStringLiteral("'JH1', 'SP1', 10, 2, '2026-01-01', '进货'")),
-                          QStringLiteral("DELETE FROM XF"), QStringLiteral("DELETE FROM InOut")});
+    QTest::newRow("stock lines") << QStringList{
+        stock(QStringLiteral("'JH1', 'SP1', 10, 2, '2026-01-01', '进货'")),
+        stock(QStringLiteral("'JH1', 'SP2', 4, 3, '2026-01-01', '进货'")),
+        stock(QStringLiteral("'TH1', 'SP1', -2, 2, '2026-01-03', '退货'")),
+        stock(QStringLiteral("'QT1', 'SP3', 7, 1, '2026-01-03', '其他'")),
+        stock(QStringLiteral("'QT2', NULL, 7, 1, '2026-01-03', '进货'")),
+        QStringLiteral("UPDATE InOut SET leibei='退货' WHERE liushuihao='JH1' AND cpbh='SP2'"),
+        QStringLiteral("UPDATE InOut SET cpbh='SP4', shuliang=NULL WHERE liushuihao='QT1'"),
+        QStringLiteral("DELETE FROM InOut WHERE liushuihao='TH1'")};
+    QTest::newRow("everything deleted") << (kSales
+                                            + QStringList{
+                                                stock(QStringLiteral("'JH1', 'SP1', 10, 2, '2026-01-01', '进货'")),
+                                                QStringLiteral("DELETE FROM XF"), QStringLiteral("DELETE FROM InOut")});
 }
 
 void tst_RunningTotals::triggersMatchARebuild()
@@ -195,8 +196,9 @@ void tst_RunningTotals::randomChangesMatchARebuild()
                           .arg(next(8)));
             break;
         case 5:
-            shop.exec(stock(QStringList{"'R1'", pick(goods), pick(quantities), pick(prices), pick(days), pick(kinds)}
-                                .join(QStringLiteral(", "))));
+            shop.exec(
+                stock(QStringList{"'R1'", pick(goods), pick(quantities), pick(prices), pick(days), pick(kinds)}.join(
+                    QStringLiteral(", "))));
             break;
         default:
             shop.exec(QStringLiteral("UPDATE InOut SET leibei=%1, shuliang=%2 WHERE ID IN"
