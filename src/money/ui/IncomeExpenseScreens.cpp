@@ -331,27 +331,7 @@ Tgongshi_in_frm::Tgongshi_in_frm(TDM_frm &dm, CompanyLedger::EntryKind kind, QWi
     form->addLayout(withFindButton(m_item, findItem), row, 1);
     form->addWidget(new QLabel(caption + tr("帐号："), this), row, 2);
     form->addLayout(withFindButton(m_account, findAccount), row++, 3);
-    form->addWidget(new QLabel(tr("金额"), this), row, 0);
-    auto *amountRow = new QHBoxLayout;
-    amountRow->addWidget(new QLabel(tr("小写"), this));
-    amountRow->addWidget(m_amount, 1);
-    amountRow->addWidget(new QLabel(tr("大写"), this));
-    amountRow->addWidget(m_capital, 2);
-    form->addLayout(amountRow, row++, 1, 1, 3);
-    form->addWidget(new QLabel(tr("摘要"), this), row, 0, Qt::AlignTop);
-    form->addWidget(m_remark, row++, 1, 1, 3);
-    form->addWidget(new QLabel(tr("经办职员："), this), row, 0);
-    form->addLayout(withFindButton(m_staff, findStaff), row++, 1);
-    form->setColumnStretch(1, 1);
-    form->setColumnStretch(3, 1);
-    layout->addLayout(form);
-
-    auto *buttons = new QHBoxLayout;
-    buttons->addStretch();
-    QPushButton *ok = ScreenParts::button(tr("确定"), this, buttons);
-    QPushButton *cancel = ScreenParts::button(tr("取消"), this, buttons);
-    layout->addLayout(buttons);
-    layout->addWidget(statusLine(tr("提示：[摘要]栏请不要超过100字。"), this));
+    const auto [ok, cancel] = addEntryFoot(this, layout, form, row, m_amount, m_capital, m_remark, m_staff, findStaff);
 
     connect(findItem, &QPushButton::clicked, this, [this] {
         if (const auto item = Tgongshi_inout_set_frm::chooseItem(m_dm, entryKindText(m_kind), this))

@@ -5,8 +5,11 @@
 #include <QString>
 #include <initializer_list>
 
+class QGridLayout;
 class QHBoxLayout;
 class QLabel;
+class QPlainTextEdit;
+class QVBoxLayout;
 class QLineEdit;
 class QPushButton;
 class QWidget;
@@ -27,6 +30,17 @@ QLabel *statusLine(const QString &text, QWidget *parent);
 // What "大写" shows for the figures typed in "小写": nothing while they do
 // not read as an amount.
 QString capitalText(const QString &figures);
+// The foot every money entry form shares, from `row` of its grid on: the
+// amount in figures ("小写") and capitals ("大写"), the remark, the staff member
+// with his "查找", then the grid put into `layout`, the "确定"/"取消" row and
+// the remark's hint.
+struct FormButtons
+{
+    QPushButton *ok;
+    QPushButton *cancel;
+};
+FormButtons addEntryFoot(QWidget *owner, QVBoxLayout *layout, QGridLayout *form, int row, QWidget *amount,
+                         QLabel *capital, QPlainTextEdit *remark, QLineEdit *staff, QPushButton *findStaff);
 // Tab goes through the widgets in this order.
 void chainTabOrder(std::initializer_list<QWidget *> widgets);
 
