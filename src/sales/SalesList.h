@@ -18,8 +18,8 @@ class TDM_frm;
 enum class Deletion { Refused, Cancelled, Stale, Deleted, Failed };
 
 // "销售列表" and, in repair mode, "维修记录列表": one row per document, with
-// its totals summed from its lines; and the deletion of a document with its
-// effects reversed.
+// its sums read from the documents' running totals (xf_doc_total); and the
+// deletion of a document with its effects reversed.
 class SalesList
 {
 public:
