@@ -48,9 +48,9 @@ QString lineCondition(SalesList::Mode mode, SalesList::View view)
     return where;
 }
 
-// The same documents as lineCondition(), as a condition on their running
-// totals d: every line of a document shares its number, day and fee, so a
-// document's row stands for all of them.
+// The same lines as lineCondition(), as a condition on the rows of running
+// totals d that hold them: a row sums the lines of one document that agree
+// in every header value, goods lines apart.
 QString documentCondition(SalesList::Mode mode, SalesList::View view)
 {
     const bool repair = mode == SalesList::Mode::Repair;
@@ -92,9 +92,29 @@ QString groupOf(SalesList::Mode mode, SalesList::View view)
     return dated(mode, view) ? QStringLiteral("d.riqi, d.luishuihao") : QStringLiteral("d.luishuihao");
 }
 
+// The groups of rows of totals that are one document, as a condition on
+// xf_doc_total: a period's are found from the day index alone.
+QString severalRows(SalesList::Mode mode, SalesList::View view)
+{
+    const bool byDay = dated(mode, view);
+    return QStringLiteral("SELECT %1luishuihao FROM xf_doc_total WHERE %2 GROUP BY %1luishuihao HAVING count(*) > 1")
+        .arg(byDay ? QStringLiteral("riqi, ") : QString(),
+             byDay ? QStringLiteral("riqi BETWEEN :begindate AND :enddate") : QStringLiteral("1"));
 }
 
-QString SalesList::statement(View view) const
+}
+
+QString SalesList::splitStatement(View view) const
+{
+    return QStringLiteral("SELECT EXISTS (%1)").arg(severalRows(m_mode, view));
+}
+
+bool SalesList::documentsSplit(View view, const DateRange &picked) const
+{
+    return m_dm.scalar(splitStatement(view), params(view, picked)).toBool();
+}
+
+QString SalesList::statement(View view, bool split) const
 {
     // The documents' sums come from the running totals, in number order:
     // all data straight from the totals' number index, so the first screen
@@ -102,14 +122,23 @@ QString SalesList::statement(View view) const
     // only its documents sorted. Names are joined and the texts the totals
     // do not keep read from the lines for each row as it is shown.
     const QString lines = QString(lineCondition(m_mode, view)).replace(QStringLiteral("xf."), QStringLiteral("x."));
-    const QString documents =
-        QStringLiteral(
-            "SELECT d.luishuihao AS lsh, min(d.riqi) AS riqi, min(d.kehubianhao) AS kh,"
-            " min(d.zhiyuanbianhao) AS zy, TOTAL(%2) AS quantity, TOTAL(%3) AS amount, min(d.bdss) AS received,"
-            " min(coalesce(d.weixiufei,0)) AS fee FROM xf_doc_total AS d WHERE %1%4 GROUP BY %5"
-            " ORDER BY d.luishuihao")
-            .arg(documentCondition(m_mode, view), quantityOf(m_mode), amountOf(m_mode), kPartiesExist,
-                 groupOf(m_mode, view));
+    const bool byDay = dated(m_mode, view);
+    const QString where = documentCondition(m_mode, view) + kPartiesExist;
+    // Unary plus: a period is sorted, never read through the number index.
+    // The documents stay a subquery of their own (an aggregate, or LIMIT
+    // -1, is never merged into the joins), so the texts are read only for
+    // the rows shown, not for every document before the sort.
+    const QString order = byDay ? QStringLiteral("+d.luishuihao") : QStringLiteral("d.luishuihao");
+    const QString documents = split
+        ? QStringLiteral("SELECT d.luishuihao AS lsh, d.riqi AS riqi, d.kehubianhao AS kh, d.zhiyuanbianhao AS zy,"
+                         " TOTAL(%2) AS quantity, TOTAL(%3) AS amount, min(d.bdss) AS received,"
+                         " min(coalesce(d.weixiufei,0)) AS fee FROM xf_doc_total AS d WHERE %1 GROUP BY %4"
+                         " ORDER BY %5")
+              .arg(where, quantityOf(m_mode), amountOf(m_mode), groupOf(m_mode, view), order)
+        : QStringLiteral("SELECT d.luishuihao AS lsh, d.riqi AS riqi, d.kehubianhao AS kh, d.zhiyuanbianhao AS zy,"
+                         " %2 AS quantity, %3 AS amount, d.bdss AS received, coalesce(d.weixiufei,0) AS fee"
+                         " FROM xf_doc_total AS d WHERE %1 ORDER BY %4 LIMIT -1")
+              .arg(where, quantityOf(m_mode), amountOf(m_mode), order);
     return QStringLiteral(
                "SELECT d.lsh AS 流水号, d.riqi AS 日期, khinfo.编号 AS 编号, khinfo.客户名称 AS 客户名称,"
                " round(d.quantity,4) AS 总数量, round(d.amount,4) AS 总金额, d.received AS 本单实收金额,"
@@ -121,30 +150,29 @@ QString SalesList::statement(View view) const
         .arg(documents, lines);
 }
 
-QString SalesList::footerStatement(View view) const
+QString SalesList::footerStatement(View view, bool split) const
 {
-    // The same groups as statement(), without grouping millions of rows:
-    // every row is summed once, then the few documents of more than one row
-    // (found from the day or number index alone) give back their extra
+    // The same documents as statement(), without grouping millions of rows:
+    // every row is summed once; split documents give back their extra
     // rows' count, amount received and fee.
     const bool byDay = dated(m_mode, view);
     const QString where = documentCondition(m_mode, view) + kPartiesExist;
-    const QString several =
-        QStringLiteral("SELECT %1luishuihao FROM xf_doc_total WHERE %2 GROUP BY %1luishuihao HAVING count(*) > 1")
-            .arg(byDay ? QStringLiteral("riqi, ") : QString(),
-                 byDay ? QStringLiteral("riqi BETWEEN :begindate AND :enddate") : QStringLiteral("1"));
+    const QString rows =
+        QStringLiteral("SELECT count(*) AS n, TOTAL(%2) AS quantity, TOTAL(%3) AS amount, TOTAL(d.bdss) AS received,"
+                       " TOTAL(coalesce(d.weixiufei,0)) AS fee FROM xf_doc_total AS d WHERE %1")
+            .arg(where, quantityOf(m_mode), amountOf(m_mode));
+    if (!split)
+        return QStringLiteral("SELECT n, round(quantity,4), round(amount,4), round(received,4), fee FROM (%1)")
+            .arg(rows);
     return QStringLiteral(
-               "SELECT a.n - c.n, round(a.quantity,4), round(a.amount,4), round(a.received - c.received,4),"
-               " a.fee - c.fee FROM"
-               " (SELECT count(*) AS n, TOTAL(%2) AS quantity, TOTAL(%3) AS amount, TOTAL(d.bdss) AS received,"
-               "  TOTAL(coalesce(d.weixiufei,0)) AS fee FROM xf_doc_total AS d WHERE %1) AS a,"
+               "SELECT CAST(a.n - c.n AS INTEGER), round(a.quantity,4), round(a.amount,4),"
+               " round(a.received - c.received,4), a.fee - c.fee FROM (%2) AS a,"
                " (SELECT TOTAL(n - 1) AS n, TOTAL(received - first_received) AS received, TOTAL(fee - first_fee) AS fee"
                "  FROM (SELECT count(*) AS n, TOTAL(d.bdss) AS received, min(d.bdss) AS first_received,"
                "   TOTAL(coalesce(d.weixiufei,0)) AS fee, min(coalesce(d.weixiufei,0)) AS first_fee"
-               "   FROM (%4) AS m CROSS JOIN xf_doc_total AS d ON d.luishuihao = m.luishuihao%5"
-               "   WHERE %1 GROUP BY %6m.luishuihao)) AS c")
-        .arg(where, quantityOf(m_mode), amountOf(m_mode), several,
-             byDay ? QStringLiteral(" AND d.riqi = m.riqi") : QString(),
+               "   FROM (%3) AS m CROSS JOIN xf_doc_total AS d ON d.luishuihao = m.luishuihao%4"
+               "   WHERE %1 GROUP BY %5m.luishuihao)) AS c")
+        .arg(where, rows, severalRows(m_mode, view), byDay ? QStringLiteral(" AND d.riqi = m.riqi") : QString(),
              byDay ? QStringLiteral("m.riqi, ") : QString());
 }
 
@@ -157,14 +185,14 @@ QVariantMap SalesList::params(View view, const DateRange &picked) const
     return {};
 }
 
-std::unique_ptr<QSqlQueryModel> SalesList::documents(View view, const DateRange &picked) const
+std::unique_ptr<QSqlQueryModel> SalesList::documents(View view, const DateRange &picked, bool split) const
 {
-    return m_dm.OpenDataSet(statement(view), params(view, picked));
+    return m_dm.OpenDataSet(statement(view, split), params(view, picked));
 }
 
-QVariantMap SalesList::footerValues(View view, const DateRange &picked) const
+QVariantMap SalesList::footerValues(View view, const DateRange &picked, bool split) const
 {
-    QSqlQuery q = m_dm.OpenQuery(footerStatement(view), params(view, picked));
+    QSqlQuery q = m_dm.OpenQuery(footerStatement(view, split), params(view, picked));
     q.next();
     return {{QStringLiteral("客户名称"), q.value(0).toLongLong()},
             {QStringLiteral("总数量"), q.value(1).toDouble()},
@@ -176,8 +204,9 @@ QVariantMap SalesList::footerValues(View view, const DateRange &picked) const
 std::optional<ListRows> SalesList::open(View view, const DateRange &picked) const
 {
     return readOrReport(m_dm.dialogs(), [&] {
-        ListRows listed{documents(view, picked), {}};
-        listed.footer = footerValues(view, picked);
+        const bool split = documentsSplit(view, picked);
+        ListRows listed{documents(view, picked, split), {}};
+        listed.footer = footerValues(view, picked, split);
         return listed;
     });
 }

@@ -310,7 +310,18 @@ void tst_SalesLists::listsReadTheirCoveringIndexes_data()
     QTest::newRow("sales list footer, all data")
         << list.footerStatement(SalesList::View::All) << QVariantMap()
         << QStringLiteral("SCAN xf_doc_total USING COVERING INDEX ix_xf_doc_total_key") << 1;
+    QTest::newRow("sales list, a year, no document split")
+        << list.statement(SalesList::View::Dated, false) << year.params()
+        << QStringLiteral("SEARCH d USING INDEX ix_xf_doc_total_day") << 1;
+    QTest::newRow("sales list footer, a year, no document split")
+        << list.footerStatement(SalesList::View::Dated, false) << year.params()
+        << QStringLiteral("SEARCH d USING INDEX ix_xf_doc_total_day") << 0;
+    QTest::newRow("sales list footer, all data, no document split")
+        << list.footerStatement(SalesList::View::All, false) << QVariantMap() << QStringLiteral("SCAN d") << 0;
     // All data streams in number order: the first screen before the last row.
+    QTest::newRow("sales list, all data, no document split")
+        << list.statement(SalesList::View::All, false) << QVariantMap()
+        << QStringLiteral("SCAN d USING INDEX ix_xf_doc_total_key") << 0;
     QTest::newRow("sales list, all data") << list.statement(SalesList::View::All) << QVariantMap()
                                           << QStringLiteral("SCAN d USING INDEX ix_xf_doc_total_key") << 0;
     QTest::newRow("actual sales, a year") << actual.statement(year) << year.params()
@@ -360,6 +371,9 @@ void tst_SalesLists::salesListsEqualTheirLines_data()
                                     << goods + " AND coalesce(xf.weixiufei,0) = 0" + period;
     QTest::newRow("sales, query") << sales << SalesList::View::Dated << december << goods + period;
     QTest::newRow("sales, query, a late sale's day") << sales << SalesList::View::Dated << twelfth << goods + period;
+    QTest::newRow("sales, query, no document split")
+        << sales << SalesList::View::Dated << DateRange::between(QDate(2026, 11, 30), QDate(2026, 11, 30))
+        << goods + period;
     QTest::newRow("sales, all") << sales << SalesList::View::All << december << goods;
     QTest::newRow("repairs, opening") << repair << SalesList::View::Opening << today
                                       << QStringLiteral("xf.weixiufei > 0");
