@@ -153,11 +153,19 @@ void sqliteShellFigures()
     const ActualSales actual(p.dm);
     const DateRange all = DateRange::allData(p.lastDay);
     // The footers are what reads the whole period; the shell is given the
-    // footers' statements and, for the list, its whole result.
+    // footers' statements and, for the list, its whole result, each as the
+    // list runs it on a shop whose documents are one row of totals each
+    // (the check for that is timed apart).
     const QList<std::pair<const char *, QString>> statements{
-        {"sales list footer, one year", literal(list.footerStatement(SalesList::View::Dated), p.year())},
-        {"sales list rows, one year", literal(list.statement(SalesList::View::Dated), p.year())},
-        {"sales list footer, all data", list.footerStatement(SalesList::View::All)},
+        {"sales list, split documents check, one year", literal(list.splitStatement(SalesList::View::Dated), p.year())},
+        {"sales list footer, one year", literal(list.footerStatement(SalesList::View::Dated, false), p.year())},
+        {"sales list rows, one year", literal(list.statement(SalesList::View::Dated, false), p.year())},
+        {"sales list rows without the texts, one year",
+         literal(QStringLiteral("SELECT 流水号, 日期, 客户名称, 总数量, 总金额, 本单实收金额, 经办职员 FROM (%1)")
+                     .arg(list.statement(SalesList::View::Dated, false)),
+                 p.year())},
+        {"sales list, split documents check, all data", list.splitStatement(SalesList::View::All)},
+        {"sales list footer, all data", list.footerStatement(SalesList::View::All, false)},
         {"actual sales, one year",
          literal(QStringLiteral("SELECT count(*), TOTAL(实际销售数量) FROM (%1)").arg(actual.statement(p.year())),
                  p.year())},

@@ -142,6 +142,9 @@ const char *const kTotalTables[] = {
     "CREATE INDEX ix_xf_doc_total_key ON xf_doc_total(luishuihao, riqi, kehubianhao, zhiyuanbianhao, bdss,"
     " weixiufei)",
     "CREATE INDEX ix_xf_doc_total_day ON xf_doc_total(riqi, luishuihao)",
+    // Covers each customer's sums over a period ("实际销售"): one range per
+    // customer instead of sorting a year's documents by customer.
+    "CREATE INDEX ix_xf_doc_total_kehu ON xf_doc_total(kehubianhao, riqi, pos_lines, ret_lines, pos_qty, ret_qty)",
     // Per customer: the quantities of its documents, the amount received once
     // per document with goods sold, its returns.
     "CREATE TABLE xf_kehu_total (code" NC " NOT NULL, lines INTEGER NOT NULL DEFAULT 0,"

@@ -8,14 +8,29 @@
 
 namespace {
 
-// Sales and returns of each customer code in one pass over the lines.
+// Sales (quantities above zero) and returns (below zero) of each customer
+// code. All data: the per-customer totals as they stand. A period: each
+// customer's documents of those days, one range of ix_xf_doc_total_kehu
+// (customer, day, ...), read as the rows are shown; the footer reads only
+// the period's documents, never the other years'.
 QString perCustomer(const DateRange &range)
 {
-    return QStringLiteral("SELECT kehubianhao, TOTAL(xiaoshoushuliang) AS actual,"
-                          " TOTAL(CASE WHEN xiaoshoushuliang > 0 THEN xiaoshoushuliang END) AS sold,"
-                          " TOTAL(CASE WHEN xiaoshoushuliang < 0 THEN xiaoshoushuliang END) AS returned"
-                          " FROM xf WHERE xiaoshoushuliang <> 0%1 GROUP BY kehubianhao")
-        .arg(range.andCondition(QStringLiteral("riqi")));
+    if (range.all) {
+        return QStringLiteral("SELECT khinfo.编号 AS 编号, khinfo.联系电话 AS 联系电话, khinfo.手机号码 AS 手机号码,"
+                              " khinfo.客户名称 AS 客户名称, round(k.pos_qty + k.ret_qty,4) AS 实际销售数量,"
+                              " round(k.pos_qty,4) AS 销售数量, round(k.ret_qty,4) AS 退货数量"
+                              " FROM xf_kehu_total AS k JOIN khinfo ON khinfo.编号 = k.code"
+                              " WHERE k.pos_lines > 0 OR k.ret_lines > 0");
+    }
+    const QString documents = QStringLiteral("FROM xf_doc_total AS d WHERE d.kehubianhao = khinfo.编号%1")
+                                  .arg(range.andCondition(QStringLiteral("d.riqi")));
+    return QStringLiteral(
+               "SELECT khinfo.编号 AS 编号, khinfo.联系电话 AS 联系电话, khinfo.手机号码 AS 手机号码,"
+               " khinfo.客户名称 AS 客户名称, (SELECT round(TOTAL(d.pos_qty + d.ret_qty),4) %1) AS 实际销售数量,"
+               " (SELECT round(TOTAL(d.pos_qty),4) %1) AS 销售数量,"
+               " (SELECT round(TOTAL(d.ret_qty),4) %1) AS 退货数量 FROM khinfo"
+               " WHERE EXISTS (SELECT 1 %1 AND (d.pos_lines > 0 OR d.ret_lines > 0))")
+        .arg(documents);
 }
 
 }
@@ -24,27 +39,7 @@ ActualSales::ActualSales(const TDM_frm &dm) : m_dm(dm) {}
 
 QString ActualSales::statement(const DateRange &range) const
 {
-    if (range.all) {
-        // Every line: one pass over ix_xf_kehu_qty (customer, day, quantity)
-        // in customer order. Read customer by customer instead, the walk-in
-        // customer's millions of lines would be read again for every sum.
-        return QStringLiteral("SELECT khinfo.编号 AS 编号, khinfo.联系电话 AS 联系电话, khinfo.手机号码 AS 手机号码,"
-                              " khinfo.客户名称 AS 客户名称, s.actual AS 实际销售数量, s.sold AS 销售数量,"
-                              " s.returned AS 退货数量 FROM (%1) AS s JOIN khinfo ON khinfo.编号 = s.kehubianhao"
-                              " ORDER BY khinfo.编号")
-            .arg(perCustomer(range));
-    }
-    // A period: each customer's days are one range of ix_xf_kehu_qty, so the
-    // sums are read customer by customer as the rows are shown, and the
-    // footer reads only the period's lines, never the other years'.
-    const QString lines = QStringLiteral("FROM xf WHERE xf.kehubianhao = khinfo.编号%1 AND xf.xiaoshoushuliang")
-                              .arg(range.andCondition(QStringLiteral("xf.riqi")));
-    return QStringLiteral("SELECT khinfo.编号 AS 编号, khinfo.联系电话 AS 联系电话, khinfo.手机号码 AS 手机号码,"
-                          " khinfo.客户名称 AS 客户名称, (SELECT TOTAL(xf.xiaoshoushuliang) %1 <> 0) AS 实际销售数量,"
-                          " (SELECT TOTAL(xf.xiaoshoushuliang) %1 > 0) AS 销售数量,"
-                          " (SELECT TOTAL(xf.xiaoshoushuliang) %1 < 0) AS 退货数量"
-                          " FROM khinfo WHERE EXISTS (SELECT 1 %1 <> 0) ORDER BY khinfo.编号")
-        .arg(lines);
+    return perCustomer(range) + QStringLiteral(" ORDER BY khinfo.编号");
 }
 
 std::unique_ptr<QSqlQueryModel> ActualSales::list(const DateRange &range) const
@@ -78,14 +73,10 @@ std::unique_ptr<QSqlQueryModel> ActualSales::top(const DateRange &range) const
 {
     // RANK() gives equal quantities the same place, so every customer tied
     // at the tenth place stays in.
-    const QString sql =
-        QStringLiteral("SELECT 编号, 客户名称, 实际销售数量, 销售数量, 退货数量 FROM ("
-                       " SELECT khinfo.编号 AS 编号, khinfo.客户名称 AS 客户名称, s.actual AS 实际销售数量,"
-                       "  s.sold AS 销售数量, s.returned AS 退货数量,"
-                       "  RANK() OVER (ORDER BY s.actual DESC) AS place"
-                       " FROM (%1) AS s JOIN khinfo ON khinfo.编号 = s.kehubianhao)"
-                       " WHERE place <= 10 ORDER BY place, 编号")
-            .arg(perCustomer(range));
+    const QString sql = QStringLiteral("SELECT 编号, 客户名称, 实际销售数量, 销售数量, 退货数量 FROM ("
+                                       " SELECT *, RANK() OVER (ORDER BY 实际销售数量 DESC) AS place FROM (%1))"
+                                       " WHERE place <= 10 ORDER BY place, 编号")
+                            .arg(perCustomer(range));
     return m_dm.OpenDataSet(sql, range.params());
 }
 
@@ -114,12 +105,10 @@ ActualSales::MoneyPosition ActualSales::moneyPosition(const QDate &from, const Q
     const QVariantMap p = DateRange::between(from, to).params();
     QSqlQuery q = m_dm.OpenQuery(
         QStringLiteral(
-            "SELECT (SELECT round(TOTAL(xiaoshoudanjia * xiaoshoushuliang),4) FROM xf"
-            "  WHERE riqi BETWEEN :begindate AND :enddate),"
+            "SELECT (SELECT round(TOTAL(amount),4) FROM xf_doc_total WHERE riqi BETWEEN :begindate AND :enddate),"
             " (SELECT round(TOTAL(shijijine),4) FROM khjiaofei_m WHERE riqi BETWEEN :begindate AND :enddate),"
             " (SELECT round(TOTAL(quankuanjine),4) FROM zhuangwu), (SELECT round(TOTAL(jieyujine),4) FROM zhuangwu),"
-            " (SELECT round(TOTAL(xiaoshoudanjia * xiaoshoushuliang),4) FROM xf"
-            "  WHERE xiaoshoushuliang < 0 AND riqi BETWEEN :begindate AND :enddate)"),
+            " (SELECT round(TOTAL(ret_amount),4) FROM xf_doc_total WHERE riqi BETWEEN :begindate AND :enddate)"),
         p);
     q.next();
     MoneyPosition m;

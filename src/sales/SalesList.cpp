@@ -32,7 +32,8 @@ bool dated(SalesList::Mode mode, SalesList::View view)
     return view == SalesList::View::Dated || (view == SalesList::View::Opening && mode == SalesList::Mode::Sales);
 }
 
-// The lines a view reads, as a condition on xf.
+// The lines a view reads, as a condition on xf: what the remarks are read
+// from, and what xf_doc_total's sums below stand for.
 QString lineCondition(SalesList::Mode mode, SalesList::View view)
 {
     const bool repair = mode == SalesList::Mode::Repair;
@@ -47,63 +48,132 @@ QString lineCondition(SalesList::Mode mode, SalesList::View view)
     return where;
 }
 
-// One row per document. Grouped by day and number: a document's lines share
-// its day, so the groups come straight from ix_xf_day_doc (day, number, ...)
-// without sorting the lines. The header values are written to every line of
-// a document by one statement, so any line's value is the document's; taking
-// it bare instead of min() halves the time of a year's sums.
-QString perDocument(const QString &where)
+// The same lines as lineCondition(), as a condition on the rows of running
+// totals d that hold them: a row sums the lines of one document that agree
+// in every header value, goods lines apart.
+QString documentCondition(SalesList::Mode mode, SalesList::View view)
 {
-    return QStringLiteral(
-               "SELECT xf.luishuihao AS lsh, xf.riqi AS riqi, xf.kehubianhao AS kh, xf.zhiyuanbianhao AS zy,"
-               " TOTAL(xf.xiaoshoushuliang) AS quantity, TOTAL(xf.xiaoshoudanjia * xf.xiaoshoushuliang) AS amount,"
-               " xf.bdss AS received, coalesce(xf.weixiufei,0) AS fee FROM xf WHERE %1"
-               " GROUP BY xf.riqi, xf.luishuihao")
-        .arg(where);
+    const bool repair = mode == SalesList::Mode::Repair;
+    QString where = repair ? QStringLiteral("d.weixiufei > 0") : QStringLiteral("d.goods_lines > 0");
+    if (view == SalesList::View::Opening && !repair)
+        where += QStringLiteral(" AND coalesce(d.weixiufei,0) = 0");
+    if (dated(mode, view))
+        where += QStringLiteral(" AND d.riqi BETWEEN :begindate AND :enddate");
+    return where;
+}
+
+// A sale lists its goods lines only; a repair every line.
+QString quantityOf(SalesList::Mode mode)
+{
+    return mode == SalesList::Mode::Repair ? QStringLiteral("d.qty") : QStringLiteral("d.goods_qty");
+}
+
+QString amountOf(SalesList::Mode mode)
+{
+    return mode == SalesList::Mode::Repair ? QStringLiteral("d.amount") : QStringLiteral("d.goods_amount");
+}
+
+// A document counts when its customer and staff exist, as the list's joins
+// require. Looking both up for each of millions of documents would double
+// the time; the few codes that no longer exist are found from the per-code
+// totals instead, and their documents left out.
+const QString kPartiesExist = QStringLiteral(
+    " AND d.kehubianhao IS NOT NULL AND d.kehubianhao NOT IN (SELECT k.code FROM xf_kehu_total AS k"
+    "  WHERE NOT EXISTS (SELECT 1 FROM khinfo WHERE khinfo.编号 = k.code))"
+    " AND d.zhiyuanbianhao IS NOT NULL AND d.zhiyuanbianhao NOT IN (SELECT z.code FROM xf_zhiyuan_total AS z"
+    "  WHERE NOT EXISTS (SELECT 1 FROM zyinfo WHERE zyinfo.编号 = z.code))");
+
+// A document's lines normally give it one row of totals; lines that differ
+// in the amount received give it one row each, so a list row is a group:
+// by number for all data, by day and number for a period (a document's
+// lines share its day, and the day index yields those groups in order).
+QString groupOf(SalesList::Mode mode, SalesList::View view)
+{
+    return dated(mode, view) ? QStringLiteral("d.riqi, d.luishuihao") : QStringLiteral("d.luishuihao");
+}
+
+// The groups of rows of totals that are one document, as a condition on
+// xf_doc_total: a period's are found from the day index alone.
+QString severalRows(SalesList::Mode mode, SalesList::View view)
+{
+    const bool byDay = dated(mode, view);
+    return QStringLiteral("SELECT %1luishuihao FROM xf_doc_total WHERE %2 GROUP BY %1luishuihao HAVING count(*) > 1")
+        .arg(byDay ? QStringLiteral("riqi, ") : QString(),
+             byDay ? QStringLiteral("riqi BETWEEN :begindate AND :enddate") : QStringLiteral("1"));
 }
 
 }
 
-QString SalesList::statement(View view) const
+QString SalesList::splitStatement(View view) const
 {
-    const QString where = lineCondition(m_mode, view);
-    if (!dated(m_mode, view)) {
-        // Every document: grouped in number order straight from the number
-        // index, so the first screen shows before the last document is read.
-        return QStringLiteral(
-                   "SELECT xf.luishuihao AS 流水号, min(xf.riqi) AS 日期, min(khinfo.编号) AS 编号,"
-                   " min(khinfo.客户名称) AS 客户名称, TOTAL(xf.xiaoshoushuliang) AS 总数量,"
-                   " TOTAL(xf.xiaoshoudanjia * xf.xiaoshoushuliang) AS 总金额, min(xf.bdss) AS 本单实收金额,"
-                   " min(zyinfo.姓名) AS 经办职员, min(xf.beizhu) AS 备注, min(coalesce(xf.weixiufei,0)) AS 维修工时费,"
-                   " min(xf.weixiuxiangmu) AS 维修项目, min(xf.weixiubeizhu) AS 维修备注"
-                   " FROM xf JOIN khinfo ON khinfo.编号 = xf.kehubianhao"
-                   " JOIN zyinfo ON zyinfo.编号 = xf.zhiyuanbianhao WHERE %1"
-                   " GROUP BY xf.luishuihao ORDER BY xf.luishuihao")
-            .arg(where);
-    }
-    // A period: the documents' sums come from the covering index and only
-    // they are sorted into number order; the names are joined and the texts
-    // not in the index read for each row as it is shown, in the order of d.
+    return QStringLiteral("SELECT EXISTS (%1)").arg(severalRows(m_mode, view));
+}
+
+bool SalesList::documentsSplit(View view, const DateRange &picked) const
+{
+    return m_dm.scalar(splitStatement(view), params(view, picked)).toBool();
+}
+
+QString SalesList::statement(View view, bool split) const
+{
+    // The documents' sums come from the running totals, in number order:
+    // all data straight from the totals' number index, so the first screen
+    // shows before the last document is read; a period from the day index,
+    // only its documents sorted. Names are joined and the texts the totals
+    // do not keep read from the lines for each row as it is shown.
+    const QString lines = QString(lineCondition(m_mode, view)).replace(QStringLiteral("xf."), QStringLiteral("x."));
+    const bool byDay = dated(m_mode, view);
+    const QString where = documentCondition(m_mode, view) + kPartiesExist;
+    // Unary plus: a period is sorted, never read through the number index.
+    // The documents stay a subquery of their own (an aggregate, or LIMIT
+    // -1, is never merged into the joins), so the texts are read only for
+    // the rows shown, not for every document before the sort.
+    const QString order = byDay ? QStringLiteral("+d.luishuihao") : QStringLiteral("d.luishuihao");
+    const QString documents = split
+        ? QStringLiteral("SELECT d.luishuihao AS lsh, d.riqi AS riqi, d.kehubianhao AS kh, d.zhiyuanbianhao AS zy,"
+                         " TOTAL(%2) AS quantity, TOTAL(%3) AS amount, min(d.bdss) AS received,"
+                         " min(coalesce(d.weixiufei,0)) AS fee FROM xf_doc_total AS d WHERE %1 GROUP BY %4"
+                         " ORDER BY %5")
+              .arg(where, quantityOf(m_mode), amountOf(m_mode), groupOf(m_mode, view), order)
+        : QStringLiteral("SELECT d.luishuihao AS lsh, d.riqi AS riqi, d.kehubianhao AS kh, d.zhiyuanbianhao AS zy,"
+                         " %2 AS quantity, %3 AS amount, d.bdss AS received, coalesce(d.weixiufei,0) AS fee"
+                         " FROM xf_doc_total AS d WHERE %1 ORDER BY %4 LIMIT -1")
+              .arg(where, quantityOf(m_mode), amountOf(m_mode), order);
     return QStringLiteral(
                "SELECT d.lsh AS 流水号, d.riqi AS 日期, khinfo.编号 AS 编号, khinfo.客户名称 AS 客户名称,"
-               " d.quantity AS 总数量, d.amount AS 总金额, d.received AS 本单实收金额, zyinfo.姓名 AS 经办职员,"
-               " (SELECT min(x.beizhu) FROM xf AS x WHERE x.luishuihao = d.lsh AND %2) AS 备注,"
-               " d.fee AS 维修工时费,"
+               " round(d.quantity,4) AS 总数量, round(d.amount,4) AS 总金额, d.received AS 本单实收金额,"
+               " zyinfo.姓名 AS 经办职员,"
+               " (SELECT min(x.beizhu) FROM xf AS x WHERE x.luishuihao = d.lsh AND %2) AS 备注, d.fee AS 维修工时费,"
                " (SELECT min(x.weixiuxiangmu) FROM xf AS x WHERE x.luishuihao = d.lsh AND %2) AS 维修项目,"
                " (SELECT min(x.weixiubeizhu) FROM xf AS x WHERE x.luishuihao = d.lsh AND %2) AS 维修备注"
-               " FROM (%1 ORDER BY xf.luishuihao) AS d"
-               " JOIN khinfo ON khinfo.编号 = d.kh JOIN zyinfo ON zyinfo.编号 = d.zy")
-        .arg(perDocument(where), QString(where).replace(QStringLiteral("xf."), QStringLiteral("x.")));
+               " FROM (%1) AS d CROSS JOIN khinfo ON khinfo.编号 = d.kh CROSS JOIN zyinfo ON zyinfo.编号 = d.zy")
+        .arg(documents, lines);
 }
 
-QString SalesList::footerStatement(View view) const
+QString SalesList::footerStatement(View view, bool split) const
 {
-    // The same documents as statement(), summed without their names: a
-    // document counts when its customer and staff exist, as the list's joins
-    // require.
-    return QStringLiteral("SELECT count(*), TOTAL(quantity), TOTAL(amount), TOTAL(received), TOTAL(fee) FROM (%1) AS d"
-                          " WHERE d.kh IN (SELECT 编号 FROM khinfo) AND d.zy IN (SELECT 编号 FROM zyinfo)")
-        .arg(perDocument(lineCondition(m_mode, view)));
+    // The same documents as statement(), without grouping millions of rows:
+    // every row is summed once; split documents give back their extra
+    // rows' count, amount received and fee.
+    const bool byDay = dated(m_mode, view);
+    const QString where = documentCondition(m_mode, view) + kPartiesExist;
+    const QString rows =
+        QStringLiteral("SELECT count(*) AS n, TOTAL(%2) AS quantity, TOTAL(%3) AS amount, TOTAL(d.bdss) AS received,"
+                       " TOTAL(coalesce(d.weixiufei,0)) AS fee FROM xf_doc_total AS d WHERE %1")
+            .arg(where, quantityOf(m_mode), amountOf(m_mode));
+    if (!split)
+        return QStringLiteral("SELECT n, round(quantity,4), round(amount,4), round(received,4), fee FROM (%1)")
+            .arg(rows);
+    return QStringLiteral(
+               "SELECT CAST(a.n - c.n AS INTEGER), round(a.quantity,4), round(a.amount,4),"
+               " round(a.received - c.received,4), a.fee - c.fee FROM (%2) AS a,"
+               " (SELECT TOTAL(n - 1) AS n, TOTAL(received - first_received) AS received, TOTAL(fee - first_fee) AS fee"
+               "  FROM (SELECT count(*) AS n, TOTAL(d.bdss) AS received, min(d.bdss) AS first_received,"
+               "   TOTAL(coalesce(d.weixiufei,0)) AS fee, min(coalesce(d.weixiufei,0)) AS first_fee"
+               "   FROM (%3) AS m CROSS JOIN xf_doc_total AS d ON d.luishuihao = m.luishuihao%4"
+               "   WHERE %1 GROUP BY %5m.luishuihao)) AS c")
+        .arg(where, rows, severalRows(m_mode, view), byDay ? QStringLiteral(" AND d.riqi = m.riqi") : QString(),
+             byDay ? QStringLiteral("m.riqi, ") : QString());
 }
 
 QVariantMap SalesList::params(View view, const DateRange &picked) const
@@ -115,14 +185,14 @@ QVariantMap SalesList::params(View view, const DateRange &picked) const
     return {};
 }
 
-std::unique_ptr<QSqlQueryModel> SalesList::documents(View view, const DateRange &picked) const
+std::unique_ptr<QSqlQueryModel> SalesList::documents(View view, const DateRange &picked, bool split) const
 {
-    return m_dm.OpenDataSet(statement(view), params(view, picked));
+    return m_dm.OpenDataSet(statement(view, split), params(view, picked));
 }
 
-QVariantMap SalesList::footerValues(View view, const DateRange &picked) const
+QVariantMap SalesList::footerValues(View view, const DateRange &picked, bool split) const
 {
-    QSqlQuery q = m_dm.OpenQuery(footerStatement(view), params(view, picked));
+    QSqlQuery q = m_dm.OpenQuery(footerStatement(view, split), params(view, picked));
     q.next();
     return {{QStringLiteral("客户名称"), q.value(0).toLongLong()},
             {QStringLiteral("总数量"), q.value(1).toDouble()},
@@ -134,8 +204,9 @@ QVariantMap SalesList::footerValues(View view, const DateRange &picked) const
 std::optional<ListRows> SalesList::open(View view, const DateRange &picked) const
 {
     return readOrReport(m_dm.dialogs(), [&] {
-        ListRows listed{documents(view, picked), {}};
-        listed.footer = footerValues(view, picked);
+        const bool split = documentsSplit(view, picked);
+        ListRows listed{documents(view, picked, split), {}};
+        listed.footer = footerValues(view, picked, split);
         return listed;
     });
 }

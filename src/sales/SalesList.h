@@ -18,8 +18,8 @@ class TDM_frm;
 enum class Deletion { Refused, Cancelled, Stale, Deleted, Failed };
 
 // "销售列表" and, in repair mode, "维修记录列表": one row per document, with
-// its totals summed from its lines; and the deletion of a document with its
-// effects reversed.
+// its sums read from the documents' running totals (xf_doc_total); and the
+// deletion of a document with its effects reversed.
 class SalesList
 {
 public:
@@ -33,14 +33,19 @@ public:
 
     // The documents, in number order, read lazily. In sales mode the opening
     // view is today's sales without repairs; in repair mode it is every
-    // repair. Throws DbError.
-    QString statement(View view) const;
+    // repair. A document whose lines differ in a header value (the amount
+    // received) has several rows of totals: `split` groups them, which a
+    // period pays for with a second pass; documentsSplit() says whether the
+    // view holds one. Throws DbError.
+    QString statement(View view, bool split = true) const;
     // The footer's one aggregate over the documents of statement().
-    QString footerStatement(View view) const;
+    QString footerStatement(View view, bool split = true) const;
     QVariantMap params(View view, const DateRange &picked) const;
-    std::unique_ptr<QSqlQueryModel> documents(View view, const DateRange &picked) const;
+    QString splitStatement(View view) const;
+    bool documentsSplit(View view, const DateRange &picked) const;
+    std::unique_ptr<QSqlQueryModel> documents(View view, const DateRange &picked, bool split = true) const;
     // The footer by field, from one aggregate over the same documents.
-    QVariantMap footerValues(View view, const DateRange &picked) const;
+    QVariantMap footerValues(View view, const DateRange &picked, bool split = true) const;
     // documents() with footerValues(); nullopt after a reported error.
     std::optional<ListRows> open(View view, const DateRange &picked) const;
 

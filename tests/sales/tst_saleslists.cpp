@@ -3,6 +3,10 @@
 #include "sales/CustomerReturnList.h"
 #include "sales/SalesList.h"
 
+#include <cmath>
+
+Q_DECLARE_METATYPE(DateRange)
+
 #include <QSqlQuery>
 #include <QSqlQueryModel>
 #include <QSqlRecord>
@@ -61,6 +65,113 @@ struct ListShop : SalesShop
     }
 };
 
+// A document settled the way the document screen settles it: `lines` pairs
+// of goods and quantity at `price`, on the pinned day.
+QString settled(SalesShop &shop, SalesDocument::Mode mode, const QList<std::pair<QString, QString>> &lines,
+                const QString &price, const QString &amount, const QString &fee = QStringLiteral("0"))
+{
+    SalesDocument doc(*shop.dm, shop.dialogs, mode);
+    if (!doc.open())
+        return QString();
+    for (const auto &[goods, quantity] : lines)
+        if (!doc.addLine(goods, price, quantity))
+            return QString();
+    SalesHeader header = SalesShop::header();
+    if (mode == SalesDocument::Mode::Repair) {
+        header.repairFeeText = fee;
+        header.repairItem = QStringLiteral("换笔尖");
+        header.repairRemark = QStringLiteral("次日取");
+    }
+    SettlementAmounts a;
+    a.full = amount;
+    a.paidNow = amount;
+    if (!doc.settle(header, SettlementKind::Full, SettlementMethod::Direct, a))
+        return QString();
+    return doc.number();
+}
+
+// A shop whose documents went through every way of changing the lines:
+// settled sales and a repair, a POS sale, returns, a document deleted, one
+// line of a document deleted and another edited, a customer removed after
+// buying, a customer code typed in another case, days outside the period.
+struct TotalsShop : ListShop
+{
+    QString deleted;
+
+    TotalsShop()
+    {
+        exec(
+            QStringLiteral("insert into khinfo ([编号],[客户名称]) values ('KH000008', '张伟'), ('KH000009', '赵敏')"));
+        const QString sale = settled(*this, SalesDocument::Mode::Sales,
+                                     {{QStringLiteral("CP1"), QStringLiteral("2")}, {QStringLiteral("CP2"), "0.5"}},
+                                     QStringLiteral("2.1"), QStringLiteral("5.25"));
+        const QString repair = settled(*this, SalesDocument::Mode::Repair, {{QStringLiteral("CP3"), "3"}},
+                                       QStringLiteral("0.1"), QStringLiteral("25.3"), QStringLiteral("25"));
+        deleted = settled(*this, SalesDocument::Mode::Sales, {{QStringLiteral("CP1"), QStringLiteral("1")}},
+                          QStringLiteral("9"), QStringLiteral("9"));
+        QVERIFY2(!sale.isEmpty() && !repair.isEmpty() && !deleted.isEmpty(),
+                 qPrintable(dialogs.shown.join(QLatin1Char('\n'))));
+        dialogs.answers.enqueue(true);
+        QCOMPARE(SalesList(*dm, SalesList::Mode::Sales).deleteDocument(deleted), Deletion::Deleted);
+
+        line(*this, QStringLiteral("SF261212000009"), QStringLiteral("2026-12-12 21:15:00"), 3, 0.1,
+             QStringLiteral("KH000008"));
+        line(*this, QStringLiteral("SF261212000009"), QStringLiteral("2026-12-12 21:15:00"), 1, 0.7,
+             QStringLiteral("KH000008"), 0, QStringLiteral("CP3"));
+        line(*this, QStringLiteral("KHTH261212000002"), QStringLiteral("2026-12-12"), -1, 0.1,
+             QStringLiteral("kh000008"));
+        line(*this, QStringLiteral("SF261130000001"), QStringLiteral("2026-11-30"), 6, 1.5, QStringLiteral("KH000008"));
+        line(*this, QStringLiteral("SF261130000002"), QStringLiteral("2026-11-30"), 2, 1, QStringLiteral("KH000008"),
+             12);
+        // A line taken off a document, and one whose quantity and price were
+        // changed after it was written.
+        line(*this, QStringLiteral("SF261213000010"), QStringLiteral("2026-12-13"), 4, 0.3, QStringLiteral("KH000009"));
+        line(*this, QStringLiteral("SF261213000010"), QStringLiteral("2026-12-13"), 2, 0.2, QStringLiteral("KH000009"),
+             0, QStringLiteral("CP2"));
+        exec(QStringLiteral("delete from xf where luishuihao = 'SF261213000010' and chanpinbianhao = 'CP2'"));
+        exec(QStringLiteral("update xf set xiaoshoushuliang = 7, xiaoshoudanjia = 0.35"
+                            " where luishuihao = 'SF261213000001' and chanpinbianhao = 'CP2'"));
+        // A customer removed after buying and returning.
+        exec(QStringLiteral("insert into khinfo ([编号],[客户名称]) values ('KH000404', '钱进')"));
+        line(*this, QStringLiteral("SF261213000011"), QStringLiteral("2026-12-13"), 5, 1, QStringLiteral("KH000404"));
+        line(*this, QStringLiteral("KHTH261213000011"), QStringLiteral("2026-12-13"), -1, 1,
+             QStringLiteral("KH000404"));
+        exec(QStringLiteral("delete from khinfo where [编号] = 'KH000404'"));
+    }
+};
+
+// The rows of a model as text, numbers rounded to 4 places.
+QList<QStringList> table(QSqlQueryModel &rows, const QStringList &fields)
+{
+    while (rows.canFetchMore())
+        rows.fetchMore();
+    QList<QStringList> out;
+    for (int r = 0; r < rows.rowCount(); ++r) {
+        QStringList row;
+        for (const QString &field : fields) {
+            const QVariant v = rows.record(r).value(field);
+            row << (v.typeId() == QMetaType::Double || v.typeId() == QMetaType::LongLong || v.typeId() == QMetaType::Int
+                        ? QString::number(std::round(v.toDouble() * 10000) / 10000, 'f', 4)
+                        : v.toString());
+        }
+        out << row;
+    }
+    return out;
+}
+
+// The footer a list of these rows must show: the count of the first
+// field, the sums of the others.
+QVariantMap sums(const QList<QStringList> &rows, const QStringList &fields, const QStringList &summed)
+{
+    QVariantMap footer{{fields.first(), rows.size()}};
+    for (const QString &field : summed) {
+        double sum = 0;
+        for (const QStringList &row : rows)
+            sum += row.at(fields.indexOf(field)).toDouble();
+        footer.insert(field, sum);
+    }
+    return footer;
+}
 }
 
 class tst_SalesLists : public QObject
@@ -75,6 +186,10 @@ private Q_SLOTS:
     void footerSumsTheListedRows();
     void listsReadTheirCoveringIndexes_data();
     void listsReadTheirCoveringIndexes();
+    void salesListsEqualTheirLines_data();
+    void salesListsEqualTheirLines();
+    void actualSalesEqualTheirLines_data();
+    void actualSalesEqualTheirLines();
     void actualSalesSumsPerCustomerCode();
     void returnListFiltersByCustomerCode();
     void actualSalesKeepsTiesAtTenthPlace();
@@ -184,22 +299,35 @@ void tst_SalesLists::listsReadTheirCoveringIndexes_data()
     const ActualSales actual(*shop.dm);
     const DateRange year = DateRange::between(QDate(2025, 12, 14), SalesShop::day());
     const DateRange all = DateRange::allData(SalesShop::day());
-    const QString covering = QStringLiteral("USING COVERING INDEX ");
-    // The documents of a period are sorted into number order once, after
-    // they are summed; nothing else may sort or read the table's lines.
+    // The sums come from the documents' and customers' running totals; the
+    // documents of a period are sorted into number order once, after they
+    // are summed. The footers sum the rows of totals as they lie; only the
+    // few documents of several rows are grouped apart (the one sort there).
     QTest::newRow("sales list, a year") << list.statement(SalesList::View::Dated) << year.params()
-                                        << covering + "ix_xf_day_doc" << 1;
-    QTest::newRow("sales list footer, a year")
-        << list.footerStatement(SalesList::View::Dated) << year.params() << covering + "ix_xf_day_doc" << 0;
+                                        << QStringLiteral("SEARCH d USING INDEX ix_xf_doc_total_day") << 1;
+    QTest::newRow("sales list footer, a year") << list.footerStatement(SalesList::View::Dated) << year.params()
+                                               << QStringLiteral("SEARCH d USING INDEX ix_xf_doc_total_day") << 1;
     QTest::newRow("sales list footer, all data")
-        << list.footerStatement(SalesList::View::All) << QVariantMap() << covering + "ix_xf_day_doc" << 0;
+        << list.footerStatement(SalesList::View::All) << QVariantMap()
+        << QStringLiteral("SCAN xf_doc_total USING COVERING INDEX ix_xf_doc_total_key") << 1;
+    QTest::newRow("sales list, a year, no document split")
+        << list.statement(SalesList::View::Dated, false) << year.params()
+        << QStringLiteral("SEARCH d USING INDEX ix_xf_doc_total_day") << 1;
+    QTest::newRow("sales list footer, a year, no document split")
+        << list.footerStatement(SalesList::View::Dated, false) << year.params()
+        << QStringLiteral("SEARCH d USING INDEX ix_xf_doc_total_day") << 0;
+    QTest::newRow("sales list footer, all data, no document split")
+        << list.footerStatement(SalesList::View::All, false) << QVariantMap() << QStringLiteral("SCAN d") << 0;
     // All data streams in number order: the first screen before the last row.
+    QTest::newRow("sales list, all data, no document split")
+        << list.statement(SalesList::View::All, false) << QVariantMap()
+        << QStringLiteral("SCAN d USING INDEX ix_xf_doc_total_key") << 0;
     QTest::newRow("sales list, all data") << list.statement(SalesList::View::All) << QVariantMap()
-                                          << QStringLiteral("SCAN xf USING INDEX ix_xf_luishuihao") << 0;
-    QTest::newRow("actual sales, a year")
-        << actual.statement(year) << year.params() << covering + "ix_xf_kehu_qty" << 0;
+                                          << QStringLiteral("SCAN d USING INDEX ix_xf_doc_total_key") << 0;
+    QTest::newRow("actual sales, a year") << actual.statement(year) << year.params()
+                                          << QStringLiteral("SEARCH d USING COVERING INDEX ix_xf_doc_total_kehu") << 0;
     QTest::newRow("actual sales, all data")
-        << actual.statement(all) << all.params() << covering + "ix_xf_kehu_qty" << 1;
+        << actual.statement(all) << all.params() << QStringLiteral("SEARCH k USING INDEX ix_xf_kehu_total_code") << 0;
 }
 
 // On ten years of lines a plan that reads the table or sorts the lines takes
@@ -217,10 +345,146 @@ void tst_SalesLists::listsReadTheirCoveringIndexes()
         steps << plan.value(3).toString();
     const QString text = steps.join(QStringLiteral(" | "));
     QVERIFY2(text.contains(index), qPrintable(text));
-    QVERIFY2(!text.contains(QStringLiteral("SCAN xf |")) && !text.endsWith(QStringLiteral("SCAN xf")),
-             qPrintable(text));
-    QVERIFY2(!text.contains(QStringLiteral("xf USING INDEX ix_xf_riqi")), qPrintable(text));
+    // The lines are read only for the texts of a shown document.
+    for (const QString &step : steps)
+        if (step.startsWith(QLatin1String("SCAN x")) || step.startsWith(QLatin1String("SEARCH x")))
+            QVERIFY2(step.startsWith(QLatin1String("SCAN xf_")) || step.startsWith(QLatin1String("SEARCH xf_"))
+                         || step == QStringLiteral("SEARCH x USING INDEX ix_xf_luishuihao (luishuihao=?)"),
+                     qPrintable(text));
     QCOMPARE(text.count(QStringLiteral("TEMP B-TREE")), sorts);
+}
+
+void tst_SalesLists::salesListsEqualTheirLines_data()
+{
+    QTest::addColumn<SalesList::Mode>("mode");
+    QTest::addColumn<SalesList::View>("view");
+    QTest::addColumn<DateRange>("range");
+    QTest::addColumn<QString>("lines");
+    const auto sales = SalesList::Mode::Sales;
+    const auto repair = SalesList::Mode::Repair;
+    const QString goods = QStringLiteral("xf.xiaoshoushuliang > 0 AND xf.chanpinbianhao IS NOT NULL");
+    const QString period = QStringLiteral(" AND xf.riqi BETWEEN :begindate AND :enddate");
+    const DateRange today = DateRange::between(SalesShop::day(), SalesShop::day());
+    const DateRange december = DateRange::between(QDate(2026, 12, 1), SalesShop::day());
+    const DateRange twelfth = DateRange::between(QDate(2026, 12, 12), QDate(2026, 12, 12));
+    QTest::newRow("sales, opening") << sales << SalesList::View::Opening << today
+                                    << goods + " AND coalesce(xf.weixiufei,0) = 0" + period;
+    QTest::newRow("sales, query") << sales << SalesList::View::Dated << december << goods + period;
+    QTest::newRow("sales, query, a late sale's day") << sales << SalesList::View::Dated << twelfth << goods + period;
+    QTest::newRow("sales, query, no document split")
+        << sales << SalesList::View::Dated << DateRange::between(QDate(2026, 11, 30), QDate(2026, 11, 30))
+        << goods + period;
+    QTest::newRow("sales, all") << sales << SalesList::View::All << december << goods;
+    QTest::newRow("repairs, opening") << repair << SalesList::View::Opening << today
+                                      << QStringLiteral("xf.weixiufei > 0");
+    QTest::newRow("repairs, query") << repair << SalesList::View::Dated << december
+                                    << QStringLiteral("xf.weixiufei > 0") + period;
+    QTest::newRow("repairs, all") << repair << SalesList::View::All << december << QStringLiteral("xf.weixiufei > 0");
+}
+
+// The lists read the documents' running totals; summed from the lines
+// instead, every row and the footer come out the same.
+void tst_SalesLists::salesListsEqualTheirLines()
+{
+    QFETCH(SalesList::Mode, mode);
+    QFETCH(SalesList::View, view);
+    QFETCH(DateRange, range);
+    QFETCH(QString, lines);
+    TotalsShop shop;
+    if (QTest::currentTestFailed())
+        return;
+    const SalesList list(*shop.dm, mode);
+    std::optional<ListRows> listed = list.open(view, range);
+    QVERIFY(listed);
+    const QVariantMap params = view == SalesList::View::All ? QVariantMap() : range.params();
+    std::unique_ptr<QSqlQueryModel> fromLines = shop.dm->OpenDataSet(
+        QStringLiteral(
+            "SELECT xf.luishuihao AS 流水号, min(xf.riqi) AS 日期, min(khinfo.编号) AS 编号,"
+            " min(khinfo.客户名称) AS 客户名称, TOTAL(xf.xiaoshoushuliang) AS 总数量,"
+            " TOTAL(xf.xiaoshoudanjia * xf.xiaoshoushuliang) AS 总金额, min(xf.bdss) AS 本单实收金额,"
+            " min(zyinfo.姓名) AS 经办职员, min(xf.beizhu) AS 备注, min(coalesce(xf.weixiufei,0)) AS 维修工时费,"
+            " min(xf.weixiuxiangmu) AS 维修项目, min(xf.weixiubeizhu) AS 维修备注"
+            " FROM xf JOIN khinfo ON khinfo.编号 = xf.kehubianhao JOIN zyinfo ON zyinfo.编号 = xf.zhiyuanbianhao"
+            " WHERE %1 GROUP BY xf.luishuihao ORDER BY xf.luishuihao")
+            .arg(lines),
+        params);
+    const QStringList fields{"客户名称",     "流水号",   "日期", "编号",       "总数量",   "总金额",
+                             "本单实收金额", "经办职员", "备注", "维修工时费", "维修项目", "维修备注"};
+    const QList<QStringList> expected = table(*fromLines, fields);
+    QVERIFY(!expected.isEmpty());
+    QCOMPARE(table(*listed->rows, fields), expected);
+    const QVariantMap footer = sums(expected, fields,
+                                    {QStringLiteral("总数量"), QStringLiteral("总金额"), QStringLiteral("本单实收金额"),
+                                     QStringLiteral("维修工时费")});
+    QCOMPARE(listed->footer.keys(), footer.keys());
+    for (auto it = footer.cbegin(); it != footer.cend(); ++it)
+        QVERIFY2(qFuzzyCompare(1 + listed->footer.value(it.key()).toDouble(), 1 + it.value().toDouble()),
+                 qPrintable(it.key() + QLatin1Char(' ') + listed->footer.value(it.key()).toString()
+                            + QStringLiteral(" != ") + it.value().toString()));
+}
+
+void tst_SalesLists::actualSalesEqualTheirLines_data()
+{
+    QTest::addColumn<DateRange>("range");
+    QTest::newRow("all data") << DateRange::allData(SalesShop::day());
+    QTest::newRow("december") << DateRange::between(QDate(2026, 12, 1), SalesShop::day());
+    QTest::newRow("the twelfth") << DateRange::between(QDate(2026, 12, 12), QDate(2026, 12, 12));
+    QTest::newRow("november") << DateRange::between(QDate(2026, 11, 1), QDate(2026, 11, 30));
+}
+
+// The customers' sums, their ranking and the money position, from the
+// totals and from the lines.
+void tst_SalesLists::actualSalesEqualTheirLines()
+{
+    QFETCH(DateRange, range);
+    TotalsShop shop;
+    if (QTest::currentTestFailed())
+        return;
+    const ActualSales actual(*shop.dm);
+    std::optional<ListRows> listed = actual.openList(range);
+    QVERIFY(listed);
+    std::unique_ptr<QSqlQueryModel> fromLines = shop.dm->OpenDataSet(
+        QStringLiteral("SELECT khinfo.编号 AS 编号, khinfo.客户名称 AS 客户名称, khinfo.联系电话 AS 联系电话,"
+                       " TOTAL(xiaoshoushuliang) AS 实际销售数量,"
+                       " TOTAL(CASE WHEN xiaoshoushuliang > 0 THEN xiaoshoushuliang END) AS 销售数量,"
+                       " TOTAL(CASE WHEN xiaoshoushuliang < 0 THEN xiaoshoushuliang END) AS 退货数量"
+                       " FROM xf JOIN khinfo ON khinfo.编号 = xf.kehubianhao WHERE xiaoshoushuliang <> 0%1"
+                       " GROUP BY khinfo.编号 ORDER BY khinfo.编号")
+            .arg(range.andCondition(QStringLiteral("riqi"))),
+        range.params());
+    const QStringList fields{"客户名称", "编号", "联系电话", "实际销售数量", "销售数量", "退货数量"};
+    const QList<QStringList> expected = table(*fromLines, fields);
+    QCOMPARE(table(*listed->rows, fields), expected);
+    const QVariantMap footer = sums(expected, fields, fields.mid(3));
+    QCOMPARE(listed->footer.keys(), footer.keys());
+    for (auto it = footer.cbegin(); it != footer.cend(); ++it)
+        QVERIFY(qFuzzyCompare(1 + listed->footer.value(it.key()).toDouble(), 1 + it.value().toDouble()));
+
+    // Fewer than ten customers: all of them, best first.
+    QList<QStringList> ranked = expected;
+    std::stable_sort(ranked.begin(), ranked.end(), [](const QStringList &a, const QStringList &b) {
+        return a.at(3).toDouble() > b.at(3).toDouble();
+    });
+    std::unique_ptr<QSqlQueryModel> top = actual.openTop(range);
+    QVERIFY(top);
+    QList<QStringList> shown;
+    for (const QStringList &row : ranked)
+        shown << QStringList{row.at(0), row.at(1), row.at(3)};
+    const QStringList rankFields{"客户名称", "编号", "实际销售数量"};
+    QCOMPARE(table(*top, rankFields), shown);
+
+    if (range.all)
+        return;
+    const std::optional<ActualSales::MoneyPosition> m = actual.openMoneyPosition(range.from, range.to);
+    QVERIFY(m);
+    QSqlQuery q = shop.dm->OpenQuery(
+        QStringLiteral("SELECT TOTAL(xiaoshoudanjia * xiaoshoushuliang),"
+                       " TOTAL(CASE WHEN xiaoshoushuliang < 0 THEN xiaoshoudanjia * xiaoshoushuliang END)"
+                       " FROM xf WHERE riqi BETWEEN :begindate AND :enddate"),
+        range.params());
+    QVERIFY(q.next());
+    QCOMPARE(m->receivable, Money::fromDouble(q.value(0).toDouble()));
+    QCOMPARE(m->returned, Money::fromDouble(-q.value(1).toDouble()));
 }
 
 // A period is read customer by customer, all data in one pass: both match the
