@@ -41,15 +41,16 @@ bool fromStock(const Figure &f)
 const char *const kStockMoved = "(i.bought_lines > 0 OR i.returned_lines > 0)";
 const char *const kSalesMoved = "(x.sold_lines > 0 OR x.ret_lines > 0)";
 
-// The figures over i and x; without `sales`, a goods that has no sales.
-QString keptFigures(bool sales = true)
+// The figures over i and x, named by `name` (the per-goods column or the
+// shown name); without `sales`, those of a goods that has no sales.
+QString keptFigures(const char *Figure::*name, bool sales = true)
 {
     QStringList shown;
     for (const Figure &f : figures)
         shown << QStringLiteral("%1 AS %2")
                      .arg(sales || fromStock(f) ? QStringLiteral("ROUND(%1, 4)").arg(QLatin1String(f.kept))
                                                 : QStringLiteral("0"),
-                          QLatin1String(f.source));
+                          QString::fromUtf8(f.*name));
     return shown.join(QStringLiteral(", "));
 }
 
@@ -83,8 +84,8 @@ QString BusinessSummary::perGoods(const DateRange &range) const
                               " UNION ALL SELECT i.code, %5, 0 FROM inout_chanpin_total AS i WHERE %3 AND i.code IN"
                               "  (SELECT code FROM inout_chanpin_total EXCEPT SELECT code FROM xf_chanpin_total"
                               "   ORDER BY 1)")
-            .arg(keptFigures(), QLatin1String(figures[3].kept), QLatin1String(kStockMoved), QLatin1String(kSalesMoved),
-                 keptFigures(false));
+            .arg(keptFigures(&Figure::source), QLatin1String(figures[3].kept), QLatin1String(kStockMoved),
+                 QLatin1String(kSalesMoved), keptFigures(&Figure::source, false));
     }
     // Each kind summed per code on its own, then the four added up per code.
     // A period reads through the date indexes. Returned quantities are
@@ -166,7 +167,7 @@ QString BusinessSummary::keptStatement() const
         : QStringLiteral("SELECT %1, %2 %3")
               .arg(stock.join(QStringLiteral(", ")), sales.join(QStringLiteral(", ")), rows);
     return QStringLiteral("WITH sums AS MATERIALIZED (%1) SELECT %2, %3, %4 %5 ORDER BY spinfo.bianhao")
-        .arg(sums, goodsColumns(), keptFigures(), shown.join(QStringLiteral(", ")), rows);
+        .arg(sums, goodsColumns(), keptFigures(&Figure::field), shown.join(QStringLiteral(", ")), rows);
 }
 
 std::unique_ptr<QSqlQueryModel> BusinessSummary::list(const DateRange &range) const
