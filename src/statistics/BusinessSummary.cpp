@@ -126,13 +126,26 @@ QString BusinessSummary::statement(const DateRange &range) const
 {
     if (range.all)
         return keptStatement();
+    QStringList sums;
     QStringList totals;
-    for (const Figure &f : figures)
-        totals << QStringLiteral("ROUND(TOTAL(per.%1) OVER (), 4) AS total_%1").arg(QLatin1String(f.source));
+    for (const Figure &f : figures) {
+        sums << QStringLiteral("ROUND(TOTAL(per.%1), 4) AS total_%1").arg(QLatin1String(f.source));
+        totals << QStringLiteral("(SELECT total_%1 FROM sums) AS total_%1").arg(QLatin1String(f.source));
+    }
+    // The footer sums the rows once more instead of in a window over the
+    // sorted result (which costs more than the whole read). Unfiltered, the
+    // codes that are not goods are known from the running totals, merged in
+    // code order, so no row is looked up twice.
     const QString condition = categoryCondition();
-    return QStringLiteral("WITH per AS MATERIALIZED (%1) SELECT %2, %3, %4 FROM per"
-                          " JOIN spinfo ON spinfo.bianhao = per.cpbh%5 ORDER BY spinfo.bianhao")
-        .arg(perGoods(range), goodsColumns(), figureColumns(QStringLiteral("per")), totals.join(QStringLiteral(", ")),
+    const QString sumsFrom = condition.isEmpty()
+        ? QStringLiteral("FROM per WHERE per.cpbh IS NOT NULL AND per.cpbh NOT IN (SELECT code FROM xf_chanpin_total"
+                         " UNION SELECT code FROM inout_chanpin_total EXCEPT SELECT bianhao FROM spinfo ORDER BY 1)")
+        : QStringLiteral("FROM per JOIN spinfo ON spinfo.bianhao = per.cpbh WHERE ") + condition;
+    return QStringLiteral(
+               "WITH per AS MATERIALIZED (%1), sums AS MATERIALIZED (SELECT %2 %3) SELECT %4, %5, %6 FROM per"
+               " JOIN spinfo ON spinfo.bianhao = per.cpbh%7 ORDER BY spinfo.bianhao")
+        .arg(perGoods(range), sums.join(QStringLiteral(", ")), sumsFrom, goodsColumns(),
+             figureColumns(QStringLiteral("per")), totals.join(QStringLiteral(", ")),
              condition.isEmpty() ? QString() : QStringLiteral(" WHERE ") + condition);
 }
 

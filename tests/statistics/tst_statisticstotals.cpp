@@ -53,8 +53,8 @@ struct TotalsShop : StatisticsShop
         SalesHeader repair = header(QStringLiteral("KH1"), QStringLiteral("ZY2"), QDate(2026, 7, 2));
         repair.repairFeeText = QStringLiteral("15");
         repair.repairItem = QStringLiteral("换笔尖");
-        settle(SalesDocument::Mode::Repair, repair, {{QStringLiteral("CP3"), QStringLiteral("0.5"), QStringLiteral("2")}},
-               QStringLiteral("16"));
+        settle(SalesDocument::Mode::Repair, repair,
+               {{QStringLiteral("CP3"), QStringLiteral("0.5"), QStringLiteral("2")}}, QStringLiteral("16"));
         repair.repairFeeText = QStringLiteral("20");
         settle(SalesDocument::Mode::Repair, repair, {}, QStringLiteral("20"));
         // Goods, customer and staff member of this document sold nothing else.
