@@ -209,12 +209,12 @@ QString statisticsCategoryJson(const QSet<QString> &keys)
 
 SalesStatistics::SalesStatistics(const TDM_frm &dm, SalesSummaryKind kind) : m_dm(dm), m_kind(kind) {}
 
-QString SalesStatistics::perKey(const DateRange &range) const
+QString SalesStatistics::perKey(const DateRange &range, const QString &code) const
 {
     if (range.all) {
         // All data: the running totals hold the same sums, one row per code.
         const KeptTotals kept = keptTotals(m_kind);
-        QStringList shown{QStringLiteral("t.code AS code")};
+        QStringList shown{QStringLiteral("t.code AS ") + code};
         for (const Measure &m : measures(m_kind))
             shown << QStringLiteral("ROUND(%1, 4) AS %2").arg(m.kept, m.source);
         return QStringLiteral("SELECT %1 FROM %2 AS t WHERE %3")
@@ -228,28 +228,28 @@ QString SalesStatistics::perKey(const DateRange &range) const
         // once per document, the quantities of all its lines.
         const QString key =
             m_kind == SalesSummaryKind::Customers ? QStringLiteral("kehubianhao") : QStringLiteral("zhiyuanbianhao");
-        return QStringLiteral("SELECT %1 AS code, TOTAL(quantity) AS quantity, ROUND(TOTAL(bdss), 4) AS amount FROM"
+        return QStringLiteral("SELECT %1 AS %3, TOTAL(quantity) AS quantity, ROUND(TOTAL(bdss), 4) AS amount FROM"
                               " (SELECT %1, bdss, TOTAL(xiaoshoushuliang) AS quantity FROM xf"
                               "  WHERE xiaoshoushuliang > 0%2 GROUP BY luishuihao, %1, bdss)"
                               " GROUP BY %1")
-            .arg(key, dated);
+            .arg(key, dated, code);
     }
     case SalesSummaryKind::Goods:
-        return QStringLiteral("SELECT chanpinbianhao AS code, TOTAL(xiaoshoushuliang) AS quantity,"
+        return QStringLiteral("SELECT chanpinbianhao AS %2, TOTAL(xiaoshoushuliang) AS quantity,"
                               " ROUND(TOTAL(xiaoshoudanjia * xiaoshoushuliang), 4) AS amount FROM xf"
                               " WHERE xiaoshoushuliang > 0%1 GROUP BY chanpinbianhao")
-            .arg(dated);
+            .arg(dated, code);
     case SalesSummaryKind::GoodsActual:
-        return QStringLiteral("SELECT chanpinbianhao AS code, TOTAL(xiaoshoushuliang) AS quantity,"
+        return QStringLiteral("SELECT chanpinbianhao AS %2, TOTAL(xiaoshoushuliang) AS quantity,"
                               " TOTAL(CASE WHEN xiaoshoushuliang > 0 THEN xiaoshoushuliang END) AS sold,"
                               " TOTAL(CASE WHEN xiaoshoushuliang < 0 THEN xiaoshoushuliang END) AS returned"
                               " FROM xf WHERE xiaoshoushuliang <> 0%1 GROUP BY chanpinbianhao")
-            .arg(dated);
+            .arg(dated, code);
     case SalesSummaryKind::CustomerReturns:
-        return QStringLiteral("SELECT kehubianhao AS code, TOTAL(xiaoshoushuliang) AS quantity,"
+        return QStringLiteral("SELECT kehubianhao AS %2, TOTAL(xiaoshoushuliang) AS quantity,"
                               " ROUND(TOTAL(xiaoshoudanjia * xiaoshoushuliang), 4) AS amount FROM xf"
                               " WHERE xiaoshoushuliang < 0%1 GROUP BY kehubianhao")
-            .arg(dated);
+            .arg(dated, code);
     }
     return QString();
 }
@@ -335,7 +335,7 @@ QString SalesStatistics::topStatement(const DateRange &range) const
         for (const Measure &m : measures(m_kind))
             shown << QStringLiteral("top.%1 AS %2").arg(m.source, m.field);
         TopRanking::TopQuery top;
-        top.perGoods = QStringLiteral("SELECT code AS cpbh, * FROM (%1)").arg(perKey(range));
+        top.perGoods = perKey(range, QStringLiteral("cpbh"));
         top.goodsCondition = categoryCondition();
         top.columns = shown.join(QStringLiteral(", "));
         return TopRanking::topStatement(top);

@@ -72,8 +72,8 @@ public:
 
 private:
     // One row per code with its measures: from the lines for a period, from
-    // the running totals for all data.
-    QString perKey(const DateRange &range) const;
+    // the running totals for all data. `code` names the code column.
+    QString perKey(const DateRange &range, const QString &code = QStringLiteral("code")) const;
     QString keptListStatement() const;
     QString categoryCondition() const;
 
