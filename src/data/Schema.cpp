@@ -8,6 +8,7 @@
 #include <QSet>
 
 #include <algorithm>
+#include <functional>
 #include <iterator>
 
 namespace {
@@ -417,6 +418,26 @@ void run(QSqlDatabase &db, const QString &sql)
         throw DbError(q.lastError());
 }
 
+// Runs the statements in one transaction if `needed` still holds once the
+// write lock is taken. True when they ran.
+bool runUnderWriteLock(QSqlDatabase &db, const std::function<bool()> &needed, const QStringList &statements)
+{
+    run(db, QStringLiteral("BEGIN IMMEDIATE"));
+    try {
+        if (!needed()) {
+            run(db, QStringLiteral("COMMIT"));
+            return false;
+        }
+        for (const QString &sql : statements)
+            run(db, sql);
+        run(db, QStringLiteral("COMMIT"));
+    } catch (...) {
+        QSqlQuery(db).exec(QStringLiteral("ROLLBACK"));
+        throw;
+    }
+    return true;
+}
+
 }
 
 namespace Schema {
@@ -427,24 +448,14 @@ bool createIfMissing(QSqlDatabase &db)
         return false;
     // Two copies starting on one new file both get here: the one that takes
     // the write lock second finds the tables of the first and leaves them.
-    run(db, QStringLiteral("BEGIN IMMEDIATE"));
-    try {
-        if (hasUserTables(db)) {
-            run(db, QStringLiteral("COMMIT"));
-            return false;
-        }
-        for (const char *sql : kTables)
-            run(db, QString::fromUtf8(sql));
-        for (const char *sql : kIndexes)
-            run(db, QString::fromUtf8(sql));
-        for (const QString &sql : totalsRebuild())
-            run(db, sql);
-        run(db, QStringLiteral("COMMIT"));
-    } catch (...) {
-        QSqlQuery(db).exec(QStringLiteral("ROLLBACK"));
-        throw;
-    }
-    return true;
+    QStringList statements;
+    for (const char *sql : kTables)
+        statements << QString::fromUtf8(sql);
+    for (const char *sql : kIndexes)
+        statements << QString::fromUtf8(sql);
+    statements << totalsRebuild();
+    return runUnderWriteLock(
+        db, [&db] { return !hasUserTables(db); }, statements);
 }
 
 QStringList totalsDrop()
@@ -508,20 +519,8 @@ bool ensureTotals(QSqlDatabase &db)
         return false;
     // A file from before the totals, or one whose lines table was rebuilt:
     // made whole under the write lock, which a second copy waits for.
-    run(db, QStringLiteral("BEGIN IMMEDIATE"));
-    try {
-        if (totalsComplete(db)) {
-            run(db, QStringLiteral("COMMIT"));
-            return false;
-        }
-        for (const QString &sql : totalsRebuild())
-            run(db, sql);
-        run(db, QStringLiteral("COMMIT"));
-    } catch (...) {
-        QSqlQuery(db).exec(QStringLiteral("ROLLBACK"));
-        throw;
-    }
-    return true;
+    return runUnderWriteLock(
+        db, [&db] { return !totalsComplete(db); }, totalsRebuild());
 }
 
 void createWorkTables(QSqlDatabase &db)

@@ -134,6 +134,8 @@ void TDM_frm::afterConnect()
 
 void TDM_frm::close()
 {
+    // Kept statements belong to this connection.
+    m_prepared.clear();
     if (!QSqlDatabase::contains(m_connectionName))
         return;
     QSqlDatabase db = QSqlDatabase::database(m_connectionName, false);
@@ -233,12 +235,33 @@ QSqlQuery TDM_frm::OpenQueryFmt(const QString &sql, const QVariantList &args) co
     return q;
 }
 
+QSqlQuery &TDM_frm::preparedWrite(const QString &sql) const
+{
+    if (const auto found = m_prepared.constFind(sql); found != m_prepared.constEnd())
+        return **found;
+    // Texts made with values in them would grow the cache without end.
+    if (m_prepared.size() >= 64)
+        m_prepared.clear();
+    auto q = std::make_shared<QSqlQuery>(prepare(sql));
+    m_prepared.insert(sql, q);
+    return *q;
+}
+
 int TDM_frm::ExecuteSQL(const QString &sql, const QVariantMap &params) const
 {
     if (sql.trimmed().isEmpty())
         return 0;
-    QSqlQuery q = OpenQuery(sql, params);
-    return q.numRowsAffected();
+    QSqlQuery &q = preparedWrite(sql);
+    for (auto it = params.cbegin(); it != params.cend(); ++it)
+        q.bindValue(it.key().startsWith(QLatin1Char(':')) ? it.key() : QLatin1Char(':') + it.key(), it.value());
+    const bool ok = q.exec();
+    const int affected = ok ? q.numRowsAffected() : 0;
+    const QSqlError error = q.lastError();
+    // Reset at once: a kept statement must hold no read snapshot or lock.
+    q.finish();
+    if (!ok)
+        throw DbError(error);
+    return affected;
 }
 
 std::unique_ptr<QSqlQueryModel> TDM_frm::OpenDataSet(const QString &sql, const QVariantMap &params) const

@@ -6,6 +6,7 @@
 #include <QDate>
 #include <QObject>
 #include <QSqlDatabase>
+#include <QHash>
 #include <QSqlQuery>
 #include <QSqlQueryModel>
 #include <QString>
@@ -154,6 +155,15 @@ private:
     friend class Transaction;
     void afterConnect();
     QSqlQuery prepare(const QString &sql) const;
+
+public:
+    // A write prepared once per connection and kept for the next call with
+    // the same text: on the lines tables their triggers make preparing a
+    // statement dearer than running it. Bind, exec, then finish() it.
+    QSqlQuery &preparedWrite(const QString &sql) const;
+
+private:
+    mutable QHash<QString, std::shared_ptr<QSqlQuery>> m_prepared;
 
     QString m_homeDir;
     Dialogs &m_dialogs;

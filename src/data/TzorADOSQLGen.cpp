@@ -107,22 +107,18 @@ void TzorCustomSQLGen::ExecuteSQLArray(const TDM_frm &command, const TSQLArray &
     QSqlDatabase db = command.db();
     if (!db.isOpen())
         throw DbError(QStringLiteral("数据库没有打开"));
-    QSqlQuery q(db);
-    q.setForwardOnly(true);
-    // Batches repeat one text per row: it is prepared once per run of equal texts.
-    QString prepared;
+    // Batches repeat one text per row; the connection keeps it prepared.
     for (const SqlStatement &st : statements) {
         if (st.text.trimmed().isEmpty())
             continue;
-        if (st.text != prepared) {
-            if (!q.prepare(st.text))
-                throw DbError(q.lastError());
-            prepared = st.text;
-        }
+        QSqlQuery &q = command.preparedWrite(st.text);
         for (int i = 0; i < st.values.size(); ++i)
             q.bindValue(i, st.values.at(i));
-        if (!q.exec())
-            throw DbError(q.lastError());
+        const bool ok = q.exec();
+        const QSqlError error = q.lastError();
+        q.finish();
+        if (!ok)
+            throw DbError(error);
     }
 }
 
