@@ -1,19 +1,22 @@
 // The statistics on the large generated shop (ShopGenerator, scale "large":
 // 5,000,000 sales lines, 2,000,000 stock movements, 300,000 goods): the
 // business summary, gross profit and the customer and goods rankings over
-// the last year, and every summary as it opens (all data; gross profit on its
-// last 31 days), each as the screens read it: the first screen of rows and
-// the footer totals.
+// the last year; every statistics screen as it opens (the summaries and the
+// business summary on all data, gross profit on its last 31 days, the lists
+// of all sales and all return lines); the rankings on all data. Each is read
+// as the screens read it: the first screen of rows and the footer totals.
 //
 // Targets: each one-year figure within 1.5 times the same rows from one
-// statement run to its end by the sqlite3 shell (printed once at the start
-// when sqlite3 is on the PATH); opening a screen under 500 ms.
+// statement run to its end by the sqlite3 shell (when sqlite3 is on the
+// PATH; the median of three runs, like the program's figures); opening a
+// screen under 500 ms. The figures against their targets close the report.
 //
 // The statistics only read, but opening a shop may tidy it, so they run on a
 // private copy (bench_statistics_shop/ beside the program).
 
 #include "RecordingDialogs.h"
 #include "ShopCache.h"
+#include "TargetReporter.h"
 #include "data/TDM_frm.h"
 #include "statistics/BusinessSummary.h"
 #include "statistics/GrossProfit.h"
@@ -30,7 +33,9 @@
 #include <QStandardPaths>
 
 #include <cstdio>
+#include <map>
 #include <memory>
+#include <string>
 
 namespace {
 
@@ -148,6 +153,28 @@ void BM_OpenGrossProfit(benchmark::State &state)
     }
 }
 
+// "前10名" on all data: the ranking and its chart.
+void BM_TopAllData(benchmark::State &state)
+{
+    Program &p = program();
+    const SalesStatistics statistics(p.dm, SalesSummaryKind(state.range(0)));
+    state.SetLabel(statistics.texts().title.toStdString());
+    for (auto _ : state) {
+        std::unique_ptr<QSqlQueryModel> rows = statistics.openTop(DateRange::allData(p.lastDay));
+        readAll(*rows);
+    }
+}
+
+void BM_BusinessTopAllData(benchmark::State &state)
+{
+    Program &p = program();
+    const BusinessSummary summary(p.dm);
+    for (auto _ : state) {
+        std::unique_ptr<QSqlQueryModel> rows = summary.openTop(DateRange::allData(p.lastDay));
+        readAll(*rows);
+    }
+}
+
 void BM_OpenLineList(benchmark::State &state)
 {
     Program &p = program();
@@ -160,13 +187,38 @@ void BM_OpenLineList(benchmark::State &state)
     }
 }
 
+// The median of each benchmark by its name and argument, with its label.
+class MedianReporter : public benchmark::ConsoleReporter
+{
+public:
+    struct Median
+    {
+        double ms = 0;
+        std::string label;
+    };
+    std::map<std::string, Median> medians;
+
+    void ReportRuns(const std::vector<Run> &runs) override
+    {
+        for (const Run &r : runs) {
+            if (r.run_type == Run::RT_Aggregate && r.aggregate_name == "median") {
+                std::string name = r.run_name.function_name;
+                if (!r.run_name.args.empty())
+                    name += "/" + r.run_name.args;
+                medians[name] = {r.GetAdjustedRealTime(), r.report_label};
+            }
+        }
+        ConsoleReporter::ReportRuns(runs);
+    }
+};
+
 const auto kCustomers = int(SalesSummaryKind::Customers);
 const auto kStaff = int(SalesSummaryKind::Staff);
 const auto kGoods = int(SalesSummaryKind::Goods);
 const auto kActual = int(SalesSummaryKind::GoodsActual);
 const auto kReturns = int(SalesSummaryKind::CustomerReturns);
 
-BENCHMARK(BM_BusinessSummaryYear)->Unit(benchmark::kMillisecond)->Iterations(1)->Repetitions(2);
+BENCHMARK(BM_BusinessSummaryYear)->Unit(benchmark::kMillisecond)->Iterations(1)->Repetitions(3);
 BENCHMARK(BM_GrossProfitYear)
     ->Arg(int(GrossProfit::Grouping::Customer))
     ->Arg(int(GrossProfit::Grouping::Goods))
@@ -174,8 +226,8 @@ BENCHMARK(BM_GrossProfitYear)
     ->Arg(int(GrossProfit::Grouping::Day))
     ->Unit(benchmark::kMillisecond)
     ->Iterations(1)
-    ->Repetitions(2);
-BENCHMARK(BM_RankingYear)->Arg(kCustomers)->Arg(kGoods)->Unit(benchmark::kMillisecond)->Iterations(1)->Repetitions(2);
+    ->Repetitions(3);
+BENCHMARK(BM_RankingYear)->Arg(kCustomers)->Arg(kGoods)->Unit(benchmark::kMillisecond)->Iterations(1)->Repetitions(3);
 BENCHMARK(BM_OpenSummary)
     ->Arg(kCustomers)
     ->Arg(kStaff)
@@ -187,12 +239,25 @@ BENCHMARK(BM_OpenSummary)
     ->Repetitions(2);
 BENCHMARK(BM_OpenBusinessSummary)->Unit(benchmark::kMillisecond)->Iterations(1)->Repetitions(2);
 BENCHMARK(BM_OpenGrossProfit)->Unit(benchmark::kMillisecond)->Iterations(1)->Repetitions(2);
+BENCHMARK(BM_TopAllData)
+    ->Arg(kCustomers)
+    ->Arg(kStaff)
+    ->Arg(kGoods)
+    ->Arg(kActual)
+    ->Arg(kReturns)
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(1)
+    ->Repetitions(2);
+BENCHMARK(BM_BusinessTopAllData)->Unit(benchmark::kMillisecond)->Iterations(1)->Repetitions(2);
 BENCHMARK(BM_OpenLineList)
     ->Arg(int(SalesLineKind::AllSales))
     ->Arg(int(SalesLineKind::AllReturns))
     ->Unit(benchmark::kMillisecond)
     ->Iterations(1)
     ->Repetitions(2);
+
+// The shell's median per one-year figure, by the benchmark it stands beside.
+std::map<std::string, double> g_shell;
 
 // The best single statement for each one-year result, timed in the sqlite3
 // shell: the whole result written to nowhere.
@@ -223,17 +288,23 @@ void sqliteShellFigures()
         "SELECT s.bianhao, s.mingcheng, a.q, a.m FROM (SELECT chanpinbianhao, TOTAL(xiaoshoushuliang) q,"
         " TOTAL(xiaoshoudanjia*xiaoshoushuliang) m FROM xf WHERE xiaoshoushuliang>0%1 GROUP BY chanpinbianhao"
         " ORDER BY q DESC LIMIT 10) a JOIN spinfo s ON s.bianhao=a.chanpinbianhao");
-    const QList<std::pair<const char *, QString>> statements{{"business summary, one year", summary.arg(dated)},
-                                                             {"gross profit by customer, one year", profit.arg(dated)},
-                                                             {"customer ranking, one year", customerTop.arg(dated)},
-                                                             {"goods ranking, one year", goodsTop.arg(dated)}};
-    for (const auto &[name, sql] : statements) {
-        QProcess run;
-        QElapsedTimer timer;
-        timer.start();
-        run.start(shell, {p.path, QStringLiteral(".output /dev/null"), sql});
-        run.waitForFinished(-1);
-        std::printf("sqlite3 shell, %s: %lld ms\n", name, static_cast<long long>(timer.elapsed()));
+    const QList<std::tuple<const char *, const char *, QString>> statements{
+        {"business summary, one year", "BM_BusinessSummaryYear", summary.arg(dated)},
+        {"gross profit by customer, one year", "BM_GrossProfitYear/0", profit.arg(dated)},
+        {"customer ranking, one year", "BM_RankingYear/0", customerTop.arg(dated)},
+        {"goods ranking, one year", "BM_RankingYear/2", goodsTop.arg(dated)}};
+    for (const auto &[name, beside, sql] : statements) {
+        std::vector<double> runs;
+        for (int i = 0; i < 3; ++i) {
+            QProcess run;
+            QElapsedTimer timer;
+            timer.start();
+            run.start(shell, {p.path, QStringLiteral(".output /dev/null"), sql});
+            run.waitForFinished(-1);
+            runs.push_back(double(timer.elapsed()));
+        }
+        g_shell[beside] = percentile(runs, 0.5);
+        std::printf("sqlite3 shell, %s: median %.0f ms of 3\n", name, g_shell[beside]);
     }
 }
 
@@ -244,7 +315,20 @@ int main(int argc, char **argv)
     QCoreApplication app(argc, argv);
     benchmark::Initialize(&argc, argv);
     sqliteShellFigures();
-    benchmark::RunSpecifiedBenchmarks();
+    MedianReporter reporter;
+    benchmark::RunSpecifiedBenchmarks(&reporter);
+    std::printf("\nopening a screen (target < 500 ms), median:\n");
+    for (const auto &[name, m] : reporter.medians) {
+        if (name.rfind("BM_Open", 0) == 0 || name.rfind("BM_Top", 0) == 0 || name.rfind("BM_BusinessTop", 0) == 0)
+            std::printf("  %-26s %-20s %9.1f ms%s\n", name.c_str(), m.label.c_str(), m.ms, m.ms < 500 ? "" : " (over)");
+    }
+    std::printf("one year against the sqlite3 shell (target <= 1.5), median:\n");
+    for (const auto &[beside, shellMs] : g_shell) {
+        const auto it = reporter.medians.find(beside);
+        if (it != reporter.medians.end() && shellMs > 0)
+            std::printf("  %-26s %-20s %9.1f ms / %9.1f ms = %.2f\n", beside.c_str(), it->second.label.c_str(),
+                        it->second.ms, shellMs, it->second.ms / shellMs);
+    }
     benchmark::Shutdown();
     g_program.reset();
     return 0;

@@ -17,7 +17,8 @@ class TDM_frm;
 // "营业汇总": per goods what the company bought and returned to suppliers
 // against what customers bought and returned, beside the current stock.
 // Purchases, supplier returns, sales and customer returns are summed per
-// goods code in one read; nothing is written.
+// goods code in one read (of the lines for a period, of their running totals
+// for all data); nothing is written.
 class BusinessSummary
 {
 public:
@@ -47,7 +48,10 @@ public:
     QString statusText(const QString &goodsCode) const;
 
 private:
+    // One row per goods code with its figures: from the lines for a period,
+    // from the running totals for all data.
     QString perGoods(const DateRange &range) const;
+    QString keptStatement() const;
     QString categoryCondition() const;
 
     const TDM_frm &m_dm;

@@ -16,11 +16,13 @@ const QString goodsColumns =
     QStringLiteral("spinfo.pBianhao, spinfo.bianhao AS 编号, spinfo.mingcheng AS 产品名称, spinfo.tiaoxingma AS 条形码,"
                    " spinfo.xinghao AS 型号, spinfo.guige AS 规格, spinfo.miaoshu AS 描述");
 
-// The measures of a kind: the per-code column and its shown name.
+// The measures of a kind: the per-code column, its shown name and its sum in
+// the kind's running totals (alias t).
 struct Measure
 {
     QString source;
     QString field;
+    QString kept;
 };
 
 QList<Measure> measures(SalesSummaryKind kind)
@@ -28,18 +30,44 @@ QList<Measure> measures(SalesSummaryKind kind)
     switch (kind) {
     case SalesSummaryKind::Customers:
     case SalesSummaryKind::Staff:
-        return {{QStringLiteral("quantity"), QStringLiteral("销售数量")},
-                {QStringLiteral("amount"), QStringLiteral("单据实际销售金额")}};
+        return {{QStringLiteral("quantity"), QStringLiteral("销售数量"), QStringLiteral("t.pos_qty")},
+                {QStringLiteral("amount"), QStringLiteral("单据实际销售金额"), QStringLiteral("t.received")}};
     case SalesSummaryKind::Goods:
-        return {{QStringLiteral("quantity"), QStringLiteral("销售数量")},
-                {QStringLiteral("amount"), QStringLiteral("销售金额")}};
+        return {{QStringLiteral("quantity"), QStringLiteral("销售数量"), QStringLiteral("t.sold_qty")},
+                {QStringLiteral("amount"), QStringLiteral("销售金额"), QStringLiteral("t.sold_amount")}};
     case SalesSummaryKind::GoodsActual:
-        return {{QStringLiteral("quantity"), QStringLiteral("实际销售数量")},
-                {QStringLiteral("sold"), QStringLiteral("销售数量")},
-                {QStringLiteral("returned"), QStringLiteral("退货数量")}};
+        return {{QStringLiteral("quantity"), QStringLiteral("实际销售数量"), QStringLiteral("t.sold_qty + t.ret_qty")},
+                {QStringLiteral("sold"), QStringLiteral("销售数量"), QStringLiteral("t.sold_qty")},
+                {QStringLiteral("returned"), QStringLiteral("退货数量"), QStringLiteral("t.ret_qty")}};
     case SalesSummaryKind::CustomerReturns:
-        return {{QStringLiteral("quantity"), QStringLiteral("退货数量")},
-                {QStringLiteral("amount"), QStringLiteral("退货金额")}};
+        return {{QStringLiteral("quantity"), QStringLiteral("退货数量"), QStringLiteral("t.ret_qty")},
+                {QStringLiteral("amount"), QStringLiteral("退货金额"), QStringLiteral("t.ret_amount")}};
+    }
+    return {};
+}
+
+// The running totals a kind reads over all data, and which of their rows
+// the lines would give a row: a code whose lines of that sort are all gone
+// keeps a totals row for its other lines, but no summary row.
+struct KeptTotals
+{
+    QString table;
+    QString rowCondition;
+};
+
+KeptTotals keptTotals(SalesSummaryKind kind)
+{
+    switch (kind) {
+    case SalesSummaryKind::Customers:
+        return {QStringLiteral("xf_kehu_total"), QStringLiteral("t.pos_lines > 0")};
+    case SalesSummaryKind::Staff:
+        return {QStringLiteral("xf_zhiyuan_total"), QStringLiteral("t.pos_lines > 0")};
+    case SalesSummaryKind::Goods:
+        return {QStringLiteral("xf_chanpin_total"), QStringLiteral("t.sold_lines > 0")};
+    case SalesSummaryKind::GoodsActual:
+        return {QStringLiteral("xf_chanpin_total"), QStringLiteral("(t.sold_lines > 0 OR t.ret_lines > 0)")};
+    case SalesSummaryKind::CustomerReturns:
+        return {QStringLiteral("xf_kehu_total"), QStringLiteral("t.ret_lines > 0")};
     }
     return {};
 }
@@ -73,6 +101,20 @@ QString partyJoin(SalesSummaryKind kind)
         return QStringLiteral("JOIN zyinfo ON zyinfo.编号 = per.code");
     default:
         return QStringLiteral("JOIN spinfo ON spinfo.bianhao = per.code");
+    }
+}
+
+// The rows' own table and its code column.
+QString partyTable(SalesSummaryKind kind)
+{
+    switch (kind) {
+    case SalesSummaryKind::Customers:
+    case SalesSummaryKind::CustomerReturns:
+        return QStringLiteral("khinfo");
+    case SalesSummaryKind::Staff:
+        return QStringLiteral("zyinfo");
+    default:
+        return QStringLiteral("spinfo");
     }
 }
 
@@ -167,14 +209,18 @@ QString statisticsCategoryJson(const QSet<QString> &keys)
 
 SalesStatistics::SalesStatistics(const TDM_frm &dm, SalesSummaryKind kind) : m_dm(dm), m_kind(kind) {}
 
-QString SalesStatistics::perKey(const DateRange &range) const
+QString SalesStatistics::perKey(const DateRange &range, const QString &code) const
 {
-    // All data: "+code" reads the lines in table order and sorts them by
-    // code instead of fetching them one by one in the code index's order (far
-    // slower over millions of lines). A period reads through the date index,
-    // and there grouping along the code index is the quicker.
+    if (range.all) {
+        // All data: the running totals hold the same sums, one row per code.
+        const KeptTotals kept = keptTotals(m_kind);
+        QStringList shown{QStringLiteral("t.code AS ") + code};
+        for (const Measure &m : measures(m_kind))
+            shown << QStringLiteral("ROUND(%1, 4) AS %2").arg(m.kept, m.source);
+        return QStringLiteral("SELECT %1 FROM %2 AS t WHERE %3")
+            .arg(shown.join(QStringLiteral(", ")), kept.table, kept.rowCondition);
+    }
     const QString dated = range.andCondition(QStringLiteral("riqi"));
-    const QString plus = range.all ? QStringLiteral("+") : QString();
     switch (m_kind) {
     case SalesSummaryKind::Customers:
     case SalesSummaryKind::Staff: {
@@ -182,28 +228,28 @@ QString SalesStatistics::perKey(const DateRange &range) const
         // once per document, the quantities of all its lines.
         const QString key =
             m_kind == SalesSummaryKind::Customers ? QStringLiteral("kehubianhao") : QStringLiteral("zhiyuanbianhao");
-        return QStringLiteral("SELECT %1 AS code, TOTAL(quantity) AS quantity, ROUND(TOTAL(bdss), 4) AS amount FROM"
+        return QStringLiteral("SELECT %1 AS %3, TOTAL(quantity) AS quantity, ROUND(TOTAL(bdss), 4) AS amount FROM"
                               " (SELECT %1, bdss, TOTAL(xiaoshoushuliang) AS quantity FROM xf"
                               "  WHERE xiaoshoushuliang > 0%2 GROUP BY luishuihao, %1, bdss)"
                               " GROUP BY %1")
-            .arg(key, dated);
+            .arg(key, dated, code);
     }
     case SalesSummaryKind::Goods:
-        return QStringLiteral("SELECT chanpinbianhao AS code, TOTAL(xiaoshoushuliang) AS quantity,"
+        return QStringLiteral("SELECT chanpinbianhao AS %2, TOTAL(xiaoshoushuliang) AS quantity,"
                               " ROUND(TOTAL(xiaoshoudanjia * xiaoshoushuliang), 4) AS amount FROM xf"
-                              " WHERE xiaoshoushuliang > 0%1 GROUP BY %2chanpinbianhao")
-            .arg(dated, plus);
+                              " WHERE xiaoshoushuliang > 0%1 GROUP BY chanpinbianhao")
+            .arg(dated, code);
     case SalesSummaryKind::GoodsActual:
-        return QStringLiteral("SELECT chanpinbianhao AS code, TOTAL(xiaoshoushuliang) AS quantity,"
+        return QStringLiteral("SELECT chanpinbianhao AS %2, TOTAL(xiaoshoushuliang) AS quantity,"
                               " TOTAL(CASE WHEN xiaoshoushuliang > 0 THEN xiaoshoushuliang END) AS sold,"
                               " TOTAL(CASE WHEN xiaoshoushuliang < 0 THEN xiaoshoushuliang END) AS returned"
-                              " FROM xf WHERE xiaoshoushuliang <> 0%1 GROUP BY %2chanpinbianhao")
-            .arg(dated, plus);
+                              " FROM xf WHERE xiaoshoushuliang <> 0%1 GROUP BY chanpinbianhao")
+            .arg(dated, code);
     case SalesSummaryKind::CustomerReturns:
-        return QStringLiteral("SELECT kehubianhao AS code, TOTAL(xiaoshoushuliang) AS quantity,"
+        return QStringLiteral("SELECT kehubianhao AS %2, TOTAL(xiaoshoushuliang) AS quantity,"
                               " ROUND(TOTAL(xiaoshoudanjia * xiaoshoushuliang), 4) AS amount FROM xf"
-                              " WHERE xiaoshoushuliang < 0%1 GROUP BY %2kehubianhao")
-            .arg(dated, plus);
+                              " WHERE xiaoshoushuliang < 0%1 GROUP BY kehubianhao")
+            .arg(dated, code);
     }
     return QString();
 }
@@ -225,6 +271,8 @@ QVariantMap SalesStatistics::params(const DateRange &range) const
 
 QString SalesStatistics::listStatement(const DateRange &range) const
 {
+    if (range.all)
+        return keptListStatement();
     QStringList shown{partyColumns(m_kind)};
     for (const Measure &m : measures(m_kind)) {
         shown << QStringLiteral("per.%1 AS %2").arg(m.source, m.field);
@@ -234,6 +282,36 @@ QString SalesStatistics::listStatement(const DateRange &range) const
     return QStringLiteral("WITH per AS MATERIALIZED (%1) SELECT %2 FROM per %3%4 ORDER BY %5")
         .arg(perKey(range), shown.join(QStringLiteral(", ")), partyJoin(m_kind),
              condition.isEmpty() ? QString() : QStringLiteral(" WHERE ") + condition, partyCode(m_kind));
+}
+
+QString SalesStatistics::keptListStatement() const
+{
+    // The rows walk the party's code index and look each code up in the
+    // totals, so the first screen comes at once; the footer sums are
+    // worked out once, before the first row, and ride on every row.
+    const KeptTotals kept = keptTotals(m_kind);
+    const QString condition = categoryCondition();
+    const QString code = partyCode(m_kind);
+    QStringList shown{partyColumns(m_kind)};
+    QStringList sums;
+    for (const Measure &m : measures(m_kind)) {
+        shown << QStringLiteral("ROUND(%1, 4) AS %2").arg(m.kept, m.field);
+        shown << QStringLiteral("(SELECT %1 FROM sums) AS %1").arg(totalField(m));
+        sums << QStringLiteral("ROUND(TOTAL(%1), 4) AS %2").arg(m.kept, totalField(m));
+    }
+    const QString rows = QStringLiteral("FROM %1 CROSS JOIN %2 AS t ON t.code = %3 WHERE %4%5")
+                             .arg(partyTable(m_kind), kept.table, code, kept.rowCondition,
+                                  condition.isEmpty() ? QString() : QStringLiteral(" AND ") + condition);
+    // Unfiltered, the sums read the totals alone, less the codes that are
+    // not (or no longer) in the party's table: those two lists are merged
+    // in code order, where looking every code up would take far longer.
+    const QString sumsFrom = condition.isEmpty()
+        ? QStringLiteral("FROM %1 AS t WHERE %2 AND t.code NOT IN"
+                         " (SELECT code FROM %1 EXCEPT SELECT %3 FROM %4 ORDER BY 1)")
+              .arg(kept.table, kept.rowCondition, code.section(QLatin1Char('.'), 1), partyTable(m_kind))
+        : rows;
+    return QStringLiteral("WITH sums AS MATERIALIZED (SELECT %1 %2) SELECT %3 %4 ORDER BY %5")
+        .arg(sums.join(QStringLiteral(", ")), sumsFrom, shown.join(QStringLiteral(", ")), rows, code);
 }
 
 std::unique_ptr<QSqlQueryModel> SalesStatistics::list(const DateRange &range) const
@@ -257,8 +335,7 @@ QString SalesStatistics::topStatement(const DateRange &range) const
         for (const Measure &m : measures(m_kind))
             shown << QStringLiteral("top.%1 AS %2").arg(m.source, m.field);
         TopRanking::TopQuery top;
-        top.perGoods =
-            perKey(range).replace(QStringLiteral("chanpinbianhao AS code"), QStringLiteral("chanpinbianhao AS cpbh"));
+        top.perGoods = perKey(range, QStringLiteral("cpbh"));
         top.goodsCondition = categoryCondition();
         top.columns = shown.join(QStringLiteral(", "));
         return TopRanking::topStatement(top);

@@ -18,7 +18,8 @@ class TDM_frm;
 // goods sold less returned, and customer returns. Every figure is grouped by
 // the code of what it sums (two customers or goods with one name stay two
 // rows) and the period narrows quantities and amounts alike. Nothing is
-// written: each summary is one read over the sales lines.
+// written: a period is one read over its sales lines, all data one read of
+// the running totals the lines keep (the same sums, rounded to 4 places).
 enum class SalesSummaryKind { Customers, Staff, Goods, GoodsActual, CustomerReturns };
 
 struct SalesSummaryTexts
@@ -70,7 +71,10 @@ public:
     std::unique_ptr<QSqlQueryModel> openTop(const DateRange &range) const;
 
 private:
-    QString perKey(const DateRange &range) const;
+    // One row per code with its measures: from the lines for a period, from
+    // the running totals for all data. `code` names the code column.
+    QString perKey(const DateRange &range, const QString &code = QStringLiteral("code")) const;
+    QString keptListStatement() const;
     QString categoryCondition() const;
 
     const TDM_frm &m_dm;
