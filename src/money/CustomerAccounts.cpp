@@ -214,39 +214,50 @@ std::optional<ChosenParty> CustomerAccounts::customerNamed(const QString &name) 
 
 std::optional<QString> CustomerAccounts::removePayment(const QVariant &movementRow) const
 {
+    // Kind and amount come from the stored row, never from the grid.
+    return removeStored(
+        movementRow, QStringLiteral("select kehubianhao, shijijine, zhaiyao from khjiaofei_m"),
+        [this, &movementRow](const StoredMovement &row) {
+            Dialogs &dialogs = m_dm.dialogs();
+            if (startsWithMarker(row.text, refundMarker())) {
+                dialogs.warning(QStringLiteral("“从该客户帐户退现金”明细不能删除，请到“向客户退现金明细”窗体删除。"));
+                return false;
+            }
+            if (!startsWithMarker(row.text, paymentMarker())) {
+                dialogs.warning(QStringLiteral("随单据第一次交费或客户退货往来资金不能在这里删除，"
+                                               "请到“客户消费列表”或“客户退货列表”窗体删除。"));
+                return false;
+            }
+            // Money already spent from this payment leaves the
+            // balance negative: a debt, not money that was never there.
+            adjustCustomerBalance(m_dm, row.customer, -row.amount);
+            m_dm.ExecuteSQL(QStringLiteral("delete from khjiaofei_m where rowid=:r"),
+                            {{QStringLiteral("r"), movementRow}});
+            return true;
+        });
+}
+
+std::optional<QString> CustomerAccounts::removeStored(const QVariant &row, const QString &select,
+                                                      const std::function<bool(const StoredMovement &)> &remove) const
+{
     Dialogs &dialogs = m_dm.dialogs();
-    if (!movementRow.isValid() || movementRow.isNull()) {
+    if (!row.isValid() || row.isNull()) {
         dialogs.warning(QStringLiteral("没有记录可以删除。"));
         return std::nullopt;
     }
     QString customer;
     try {
         Transaction tx(m_dm);
-        // Kind and amount come from the stored row, never from the grid.
-        QSqlQuery q =
-            m_dm.OpenQuery(QStringLiteral("select kehubianhao, shijijine, zhaiyao from khjiaofei_m where rowid=:r"),
-                           {{QStringLiteral("r"), movementRow}});
+        QSqlQuery q = m_dm.OpenQuery(select + QStringLiteral(" where rowid=:r"), {{QStringLiteral("r"), row}});
         if (!q.next()) {
             dialogs.warning(CompanyLedger::rowGoneText());
             return std::nullopt;
         }
-        customer = q.value(0).toString();
-        const Money amount = Money::fromVariant(q.value(1));
-        const QString remark = q.value(2).toString();
+        const StoredMovement stored{q.value(0).toString(), Money::fromVariant(q.value(1)), q.value(2).toString()};
         q.finish();
-        if (startsWithMarker(remark, refundMarker())) {
-            dialogs.warning(QStringLiteral("“从该客户帐户退现金”明细不能删除，请到“向客户退现金明细”窗体删除。"));
+        if (!remove(stored))
             return std::nullopt;
-        }
-        if (!startsWithMarker(remark, paymentMarker())) {
-            dialogs.warning(QStringLiteral("随单据第一次交费或客户退货往来资金不能在这里删除，"
-                                           "请到“客户消费列表”或“客户退货列表”窗体删除。"));
-            return std::nullopt;
-        }
-        // Money already spent from this payment leaves the balance negative:
-        // a debt, not money that was never there.
-        adjustCustomerBalance(m_dm, customer, -amount);
-        m_dm.ExecuteSQL(QStringLiteral("delete from khjiaofei_m where rowid=:r"), {{QStringLiteral("r"), movementRow}});
+        customer = stored.customer;
         settle(customer);
         tx.commit();
     } catch (const DbError &e) {
@@ -444,43 +455,22 @@ std::unique_ptr<QSqlQueryModel> CustomerAccounts::openRefunds(const QString &cus
 
 std::optional<QString> CustomerAccounts::undoRefund(const QVariant &refundRow) const
 {
-    Dialogs &dialogs = m_dm.dialogs();
-    if (!refundRow.isValid() || refundRow.isNull()) {
-        dialogs.warning(QStringLiteral("没有记录可以删除。"));
-        return std::nullopt;
-    }
-    QString customer;
-    try {
-        Transaction tx(m_dm);
-        QSqlQuery q =
-            m_dm.OpenQuery(QStringLiteral("select kehubianhao, shijijine, pingzhenghao from tuixianjin where rowid=:r"),
-                           {{QStringLiteral("r"), refundRow}});
-        if (!q.next()) {
-            dialogs.warning(CompanyLedger::rowGoneText());
-            return std::nullopt;
-        }
-        customer = q.value(0).toString();
-        const Money amount = Money::fromVariant(q.value(1));
-        const QString voucher = q.value(2).toString();
-        q.finish();
-        adjustCustomerBalance(m_dm, customer, amount);
-        m_dm.ExecuteSQL(QStringLiteral("delete from tuixianjin where rowid=:r"), {{QStringLiteral("r"), refundRow}});
-        // Only the refund's own journal row: same voucher, customer and kind.
-        const QString marker = refundMarker();
-        m_dm.ExecuteSQL(QStringLiteral("delete from khjiaofei_m where pingzhenghao=:pz and kehubianhao=:u"
-                                       " and substr(zhaiyao,1,:n)=:marker"),
-                        {{QStringLiteral("pz"), voucher},
-                         {QStringLiteral("u"), customer},
-                         {QStringLiteral("n"), int(marker.size())},
-                         {QStringLiteral("marker"), marker}});
-        settle(customer);
-        tx.commit();
-    } catch (const DbError &e) {
-        reportDbError(dialogs, e);
-        return std::nullopt;
-    }
-    dialogs.information(QStringLiteral("删除完毕。"));
-    return customer;
+    return removeStored(refundRow, QStringLiteral("select kehubianhao, shijijine, pingzhenghao from tuixianjin"),
+                        [this, &refundRow](const StoredMovement &row) {
+                            adjustCustomerBalance(m_dm, row.customer, row.amount);
+                            m_dm.ExecuteSQL(QStringLiteral("delete from tuixianjin where rowid=:r"),
+                                            {{QStringLiteral("r"), refundRow}});
+                            // Only the refund's own journal row: same voucher, customer and kind.
+                            const QString marker = refundMarker();
+                            m_dm.ExecuteSQL(
+                                QStringLiteral("delete from khjiaofei_m where pingzhenghao=:pz and kehubianhao=:u"
+                                               " and substr(zhaiyao,1,:n)=:marker"),
+                                {{QStringLiteral("pz"), row.text},
+                                 {QStringLiteral("u"), row.customer},
+                                 {QStringLiteral("n"), int(marker.size())},
+                                 {QStringLiteral("marker"), marker}});
+                            return true;
+                        });
 }
 
 ReportRequest CustomerAccounts::refundsReport(const DateRange &range) const

@@ -11,6 +11,7 @@
 #include <QString>
 #include <QStringList>
 #include <QVariant>
+#include <functional>
 #include <memory>
 #include <optional>
 
@@ -129,6 +130,17 @@ private:
     void insertMovement(const CustomerMoneyForm &form, Money signedAmount, const QString &remark,
                         const QString &voucher) const;
     void settle(const QString &customerCode) const;
+    // A stored movement: customer, amount and its remark or voucher.
+    struct StoredMovement
+    {
+        QString customer;
+        Money amount;
+        QString text;
+    };
+    // Reads the row in one transaction, lets `remove` undo it (false when it
+    // refuses, having said why), then nets the account. The customer, or none.
+    std::optional<QString> removeStored(const QVariant &row, const QString &select,
+                                        const std::function<bool(const StoredMovement &)> &remove) const;
 
     TDM_frm &m_dm;
 };

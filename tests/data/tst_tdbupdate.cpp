@@ -126,6 +126,14 @@ private Q_SLOTS:
                  QStringLiteral("CP000001:0:1000000:0.8 CP000002:0:1000000:19.25 CP000003:0:1000000:0.0"));
         // The queries that order by the row identifier run.
         QCOMPARE(old.value(QStringLiteral("select count(*) from (select ID from XF order by riqi, ID)")).toInt(), 3);
+        // The running totals are made from the kept lines, and kept from then on.
+        QCOMPARE(old.value(QStringLiteral("select lines || ':' || pos_qty || ':' || received from xf_kehu_total"
+                                          " where code = 'KH000001'"))
+                     .toString(),
+                 QStringLiteral("3:11.0:40.0"));
+        old.dm->ExecuteSQL(QStringLiteral("delete from XF where luishuihao = 'SF080302000001'"));
+        QCOMPARE(old.value(QStringLiteral("select lines || ':' || received from xf_kehu_total")).toString(),
+                 QStringLiteral("2:25.0"));
 
         // The log holds what was done, the XF rebuild included, and the
         // steps with nothing to do are not there.
