@@ -1,24 +1,33 @@
 // The goods list on a large catalogue (300,000 goods): time until the first
 // screen of rows is painted, keyword search by a pinyin code, barcode search,
-// the build of the keyword index, and the resident memory of the process.
+// the build of the keyword index, the export of every goods from the screen,
+// and the resident memory of the process.
 //
 // The catalogue is generated once into <build dir>/bench_goods_300k/ and
 // reused by later runs.
 
 #include "data/DbError.h"
+#include "data/ExportGrid.h"
+#include "data/GridModel.h"
+#include "data/WholeResult.h"
 #include "data/TDM_frm.h"
 #include "masterdata/GoodsListModel.h"
 #include "masterdata/ui/Tchanpin_frm.h"
+#include "widgets/DataGrid.h"
 #include "widgets/QtDialogs.h"
 
 #include <QApplication>
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QFileInfo>
 #include <QFontDatabase>
 #include <QLineEdit>
+#include <QSortFilterProxyModel>
 #include <QTableView>
+#include <QTemporaryDir>
 #include <benchmark/benchmark.h>
+#include <algorithm>
 #include <cstdio>
 #include <memory>
 
@@ -39,6 +48,26 @@ double residentMb()
         }
     }
     return -1;
+}
+
+// "VmRSS:" now or "VmHWM:", the peak since the last reset, in MB.
+double statusMb(const char *key)
+{
+    QFile status(QStringLiteral("/proc/self/status"));
+    if (!status.open(QIODevice::ReadOnly))
+        return -1;
+    for (const QByteArray &line : status.readAll().split('\n')) {
+        if (line.startsWith(key))
+            return line.mid(int(qstrlen(key))).trimmed().split(' ').value(0).toDouble() / 1024.0;
+    }
+    return -1;
+}
+
+void resetPeakMemory()
+{
+    QFile clear(QStringLiteral("/proc/self/clear_refs"));
+    if (clear.open(QIODevice::WriteOnly))
+        clear.write("5");
 }
 
 class BenchDialogs : public QtDialogs
@@ -315,6 +344,44 @@ void BM_GoodsList_ScrollToEnd(benchmark::State &state)
     state.counters["rss_MB"] = residentMb();
 }
 
+// "导出" of every goods from the goods screen to CSV, with the screen's
+// columns: time, and the peak memory the export adds (VmHWM after a reset,
+// less VmRSS before). Arg 1: as the screen exports (the rows read in one
+// pass); arg 0: through the list's own pages, as before, for comparison.
+void BM_GoodsList_ExportAll(benchmark::State &state)
+{
+    const bool bulk = state.range(0) == 1;
+    Tchanpin_frm screen(*g_shop->dm);
+    GridModel &list = screen.grid()->model();
+    QSortFilterProxyModel pages;   // not a list: read row by row through the model
+    pages.setSourceModel(&list);
+    const QList<GridExport::Column> columns = GridExport::visibleColumns(list);
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("goods.csv"));
+    double peakMb = 0;
+    for (auto _ : state) {
+        state.PauseTiming();
+        resetPeakMemory();
+        const double before = statusMb("VmRSS:");
+        state.ResumeTiming();
+        QString error;
+        const bool ok = bulk ? GridExport::write(path, GridExport::FileType::Csv, list, columns, &error)
+                             : GridExport::write(path, GridExport::FileType::Csv, pages, columns, &error);
+        if (!ok) {
+            state.SkipWithError(qPrintable(error));
+            return;
+        }
+        state.PauseTiming();
+        peakMb = std::max(peakMb, statusMb("VmHWM:") - before);
+        state.ResumeTiming();
+    }
+    if (bulk && !WholeResult(list).bulk())
+        state.SkipWithError("the goods were not read in one pass");
+    state.counters["peak_added_MB"] = peakMb;
+    state.counters["file_MB"] = double(QFileInfo(path).size()) / (1024.0 * 1024.0);
+    state.counters["rows"] = list.rowCount();
+}
+
 }
 
 BENCHMARK(BM_GoodsList_FirstScreen)->Unit(benchmark::kMillisecond)->Iterations(5);
@@ -328,6 +395,7 @@ BENCHMARK(BM_GoodsList_SearchBarcode)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_GoodsList_ClearBarcode)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_GoodsList_CategoryFilter)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_GoodsList_ScrollToEnd)->Unit(benchmark::kMillisecond)->Iterations(1);
+BENCHMARK(BM_GoodsList_ExportAll)->Arg(1)->Arg(0)->Unit(benchmark::kMillisecond)->Iterations(2);
 
 int main(int argc, char **argv)
 {

@@ -4,6 +4,13 @@
 //
 // The 300,000-goods database is made once and kept in the build folder
 // (bench_stockin_300k.db); every run works on a fresh copy of it.
+//
+// To see what an index or a trigger costs a save, name it in
+// STATIONER_BENCH_DROP_INDEXES or STATIONER_BENCH_DROP_TRIGGERS
+// (comma-separated): it is dropped from the copy before anything is timed.
+// With STATIONER_BENCH_HISTORY=n the shop also holds n purchase lines of ten
+// years (kept as bench_stockin_300k_history<n>.db), so that the indexes and
+// totals hold a shop's history rather than nothing.
 // Each repetition is one save, so the "median" rows are per-save medians;
 // repetitions of the three benchmarks run interleaved, each on its own
 // connection kept open (WAL, synchronous=FULL, as the program's), so that
@@ -18,6 +25,7 @@
 
 #include <QCoreApplication>
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
 #include <QSqlDatabase>
@@ -79,12 +87,49 @@ QString cachedShop()
     return path;
 }
 
+// The cached shop with `lines` purchase lines of ten years, made once
+// (through every index and trigger) and kept beside it.
+QString cachedShopWithHistory(int lines)
+{
+    if (lines <= 0)
+        return cachedShop();
+    const QString path = buildDir() + QStringLiteral("/bench_stockin_300k_history%1.db").arg(lines);
+    if (QFileInfo::exists(path))
+        return path;
+    const QString building = path + QStringLiteral(".building");
+    removeDatabase(building);
+    QFile::copy(cachedShop(), building);
+    RecordingDialogs dialogs;
+    {
+        TDM_frm dm(buildDir(), dialogs);
+        dm.connectTo(building);
+        QElapsedTimer timer;
+        timer.start();
+        dm.ExecuteSQL(
+            QStringLiteral(
+                "WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < :lines),"
+                " line(i, day) AS (SELECT i, date('1998-03-15', '+' || (i * 3650 / :lines) || ' days') FROM n)"
+                " INSERT INTO inout (liushuihao, cpbh, shuliang, jtjg, riqi, leibei)"
+                " SELECT 'GSJH' || strftime('%y%m%d', day) || printf('%06d', i % 7 + 1),"
+                "  printf('CP%06d', (i * 7919) % :goods + 1), 1 + i % 20, 1 + (i % 997) / 100.0, day, '进货'"
+                " FROM line"),
+            {{QStringLiteral("lines"), lines}, {QStringLiteral("goods"), kGoods}});
+        dm.ExecuteSQL(QStringLiteral("PRAGMA wal_checkpoint(TRUNCATE)"));
+        std::fprintf(stderr, "bench_stockin: %d lines of history in %lld ms\n", lines,
+                     static_cast<long long>(timer.elapsed()));
+        dm.close();
+    }
+    removeDatabase(path);
+    QFile::rename(building, path);
+    return path;
+}
+
 // One fresh copy per run, made before anything is timed; its pages are on
 // disk before the first commit is measured.
 QString workCopy()
 {
     static const QString work = [] {
-        const QString cached = cachedShop();
+        const QString cached = cachedShopWithHistory(qEnvironmentVariableIntValue("STATIONER_BENCH_HISTORY"));
         const QString path = buildDir() + QStringLiteral("/bench_stockin_work.db");
         removeDatabase(path);
         QFile::copy(cached, path);
@@ -107,13 +152,38 @@ struct Program
     RecordingDialogs dialogs;
     TDM_frm dm{buildDir(), dialogs};
     Program() { dm.connectTo(workCopy()); }
+
+    // On the program's own connection: opening a shop makes missing totals
+    // triggers again, the bare connections do not.
+    void prepareCopy()
+    {
+        const auto names = [](const char *variable) {
+            return qEnvironmentVariable(variable).split(QLatin1Char(','), Qt::SkipEmptyParts);
+        };
+        for (const QString &name : names("STATIONER_BENCH_DROP_TRIGGERS"))
+            dm.ExecuteSQL(QStringLiteral("DROP TRIGGER IF EXISTS \"%1\"").arg(name));
+        for (const QString &name : names("STATIONER_BENCH_DROP_INDEXES"))
+            dm.ExecuteSQL(QStringLiteral("DROP INDEX IF EXISTS \"%1\"").arg(name));
+        QStringList left;
+        QSqlQuery q =
+            dm.OpenQuery(QStringLiteral("SELECT type, name FROM sqlite_master WHERE tbl_name = 'InOut' COLLATE NOCASE"
+                                        " AND type IN ('index', 'trigger') ORDER BY type, name"));
+        while (q.next())
+            left << q.value(1).toString();
+        std::fprintf(stderr, "bench_stockin: on InOut: %s\n", qPrintable(left.join(QStringLiteral(", "))));
+    }
 };
+
+Program &program()
+{
+    static Program program;
+    return program;
+}
 
 void BM_SaveStockInDocument(benchmark::State &state)
 {
-    static Program program;
-    TDM_frm &dm = program.dm;
-    RecordingDialogs &dialogs = program.dialogs;
+    TDM_frm &dm = program().dm;
+    RecordingDialogs &dialogs = program().dialogs;
     static int document = 0;
     for (auto _ : state) {
         state.PauseTiming();
@@ -369,6 +439,7 @@ int main(int argc, char **argv)
     args.insert(args.begin() + 1, interleave.data());
     int count = int(args.size());
     workCopy();
+    program().prepareCopy();
     benchmark::Initialize(&count, args.data());
     RatioReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);

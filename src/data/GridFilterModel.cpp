@@ -63,6 +63,11 @@ bool GridFilterModel::matches(const QVariant &value, const QString &condition)
     return value.toString().contains(condition, Qt::CaseInsensitive);
 }
 
+bool GridFilterModel::passesEveryRow() const
+{
+    return !isFiltering() && !m_rowFilter && m_conditions.isEmpty() && sortColumn() < 0;
+}
+
 bool GridFilterModel::filterAcceptsRow(int sourceRow, const QModelIndex &sourceParent) const
 {
     if (!KeywordFilterModel::filterAcceptsRow(sourceRow, sourceParent))

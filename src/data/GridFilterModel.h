@@ -28,6 +28,10 @@ public:
     using RowFilter = std::function<bool(const QAbstractItemModel &source, int sourceRow)>;
     void setRowFilter(RowFilter filter);
 
+    // True while the rows are the source's rows as they are: no keyword,
+    // condition, row filter or order of its own.
+    bool passesEveryRow() const;
+
 protected:
     bool filterAcceptsRow(int sourceRow, const QModelIndex &sourceParent) const override;
 

@@ -1,5 +1,7 @@
 #include "data/WholeResult.h"
 
+#include "data/DbError.h"
+#include "data/GridFilterModel.h"
 #include "data/GridModel.h"
 
 #include <QDate>
@@ -255,21 +257,36 @@ QVariant CompactRows::headerData(int section, Qt::Orientation orientation, int r
 
 WholeResult::WholeResult(GridModel &shown) : m_model(&shown)
 {
-    auto *source = qobject_cast<QSqlQueryModel *>(shown.sourceModel());
+    QAbstractItemModel *rows = shown.sourceModel();
+    // A grid's filter that passes every row in order is looked through.
+    if (const auto *filter = qobject_cast<GridFilterModel *>(rows); filter && filter->passesEveryRow())
+        rows = filter->sourceModel();
+    auto *source = qobject_cast<QSqlQueryModel *>(rows);
     // A subclass may change what data() gives; only the plain model is read again.
     const bool plain = source && source->metaObject() == &QSqlQueryModel::staticMetaObject;
-    if (plain && source->canFetchMore()) {
-        const int columns = source->columnCount();
+    const auto *paged = dynamic_cast<const WholeStatementSource *>(rows);
+    if ((plain && source->canFetchMore()) || paged) {
+        const int columns = rows->columnCount();
         QStringList names;
         for (int c = 0; c < columns; ++c)
-            names.append(source->headerData(c, Qt::Horizontal, Qt::DisplayRole).toString());
+            names.append(rows->headerData(c, Qt::Horizontal, Qt::DisplayRole).toString());
         QVector<bool> keep(columns, false);
         for (qsizetype i = 0; i < shown.columns().size(); ++i) {
             const int sc = shown.sourceColumn(int(i));
             if (sc >= 0 && sc < columns)
                 keep[sc] = true;
         }
-        m_rows = CompactRows::read(source->query(), names, keep);
+        if (plain) {
+            m_rows = CompactRows::read(source->query(), names, keep);
+        } else {
+            try {
+                const QSqlQuery whole = paged->wholeStatement();
+                if (whole.isActive())
+                    m_rows = CompactRows::read(whole, names, keep);
+            } catch (const DbError &) {
+                // Read through the model, which shows what it can.
+            }
+        }
     }
     if (m_rows) {
         m_copy = std::make_unique<GridModel>();

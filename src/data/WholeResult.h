@@ -1,13 +1,13 @@
 #pragma once
 
 #include <QAbstractTableModel>
+#include <QSqlQuery>
 #include <QStringList>
 #include <QVector>
 #include <memory>
 #include <vector>
 
 class GridModel;
-class QSqlQuery;
 
 // Every row of a query result held compactly: each cell as its raw value
 // (integer, real, text as UTF-8, blob or null) in one byte buffer, turned into
@@ -47,11 +47,25 @@ private:
     std::vector<unsigned char> m_kind;
 };
 
+// A model that reads its rows a page at a time can still be read whole in
+// one pass: it names one statement giving exactly the rows it shows, in its
+// order, with one column for each of its columns.
+class WholeStatementSource
+{
+public:
+    virtual ~WholeStatementSource() = default;
+    // That statement, run on the model's SQLite connection; an inactive
+    // query when there is none. Throws DbError.
+    virtual QSqlQuery wholeStatement() const = 0;
+};
+
 // A list's whole result for printing and export. A list on a lazily read
-// SQLite query is read again in one pass through the connection's own
-// handle, without Qt SQL's per-value conversion and holding only the raw
-// values of the columns the list uses; any other list is read through its
-// model. model() is a GridModel with the list's columns, footer and colours.
+// SQLite query or on a WholeStatementSource (directly, or under a grid's
+// filter that passes every row in order) is read again in one pass
+// through the connection's own handle, without Qt SQL's per-value conversion
+// and holding only the raw values of the columns the list uses; any other
+// list is read through its model. model() is a GridModel with the list's
+// columns, footer and colours.
 class WholeResult
 {
 public:

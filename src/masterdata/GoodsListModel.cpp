@@ -46,6 +46,21 @@ QString selectList()
     return cols.join(QLatin1Char(','));
 }
 
+// Row ids as one JSON array, bound as a single value however many there are.
+QString jsonIds(const std::vector<qint64> &ids)
+{
+    QByteArray json;
+    json.reserve(qsizetype(ids.size()) * 8 + 2);
+    json += '[';
+    for (size_t i = 0; i < ids.size(); ++i) {
+        if (i > 0)
+            json += ',';
+        json += QByteArray::number(ids[i]);
+    }
+    json += ']';
+    return QString::fromLatin1(json);
+}
+
 }
 
 // ---------------------------------------------------------------------------
@@ -170,19 +185,10 @@ void GoodsListModel::applyKeyword()
     if (!hits.empty()) {
         // The hits in the list's order, with the barcode in force, and only
         // goods still on file.
-        QByteArray ids;
-        ids.reserve(qsizetype(hits.size()) * 8 + 2);
-        ids += '[';
-        for (size_t i = 0; i < hits.size(); ++i) {
-            if (i > 0)
-                ids += ',';
-            ids += QByteArray::number(hits[i]);
-        }
-        ids += ']';
         QVariantMap params;
         QString where = whereClause(params, false);
         where += QStringLiteral(" and rowid in (select value from json_each(:ids))");
-        params.insert(QStringLiteral("ids"), QString::fromLatin1(ids));
+        params.insert(QStringLiteral("ids"), jsonIds(hits));
         QSqlQuery q = m_dm.OpenQuery(QStringLiteral("select rowid from spinfo") + where + orderClause(), params);
         while (q.next())
             shown.push_back(q.value(0).toLongLong());
@@ -254,6 +260,28 @@ bool GoodsListModel::prepareSearchStep()
     if (!m_index.isBuilt())
         m_index.buildStep(m_dm);
     return m_index.isBuilt();
+}
+
+QSqlQuery GoodsListModel::wholeStatement() const
+{
+    if (!m_open)
+        return QSqlQuery();
+    QVariantMap params;
+    if (m_paged) {
+        return m_dm.OpenQuery(QStringLiteral("select %1 from spinfo").arg(selectList()) + whereClause(params, false)
+                                  + QStringLiteral(" order by bianhao, rowid"),
+                              params);
+    }
+    QStringList columns;
+    for (const ColumnInfo &c : kColumns)
+        columns << QStringLiteral("spinfo.") + QString::fromLatin1(c.column);
+    params.insert(QStringLiteral("ids"), jsonIds(m_ids));
+    // The left join keeps the ids as the outer loop, so rows come in the
+    // order of the array without sorting them again.
+    return m_dm.OpenQuery(QStringLiteral("select %1 from json_each(:ids) as shown"
+                                         " left join spinfo on spinfo.rowid = shown.value")
+                              .arg(columns.join(QLatin1Char(','))),
+                          params);
 }
 
 int GoodsListModel::rowCount(const QModelIndex &parent) const

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "data/WholeResult.h"
 #include "masterdata/GoodsSearchIndex.h"
 
 #include <QAbstractTableModel>
@@ -26,7 +27,10 @@ class TDM_frm;
 // What the list shows is the list query, narrowed by a barcode (re-queried),
 // and then by one filter: a category subtree or a keyword. The two filters
 // replace each other, and a keyword that matches no row leaves the whole list.
-class GoodsListModel : public QAbstractTableModel
+//
+// Printing and export read the rows shown in one pass (WholeStatementSource),
+// not page by page.
+class GoodsListModel : public QAbstractTableModel, public WholeStatementSource
 {
     Q_OBJECT
 
@@ -95,6 +99,12 @@ public:
                        int role = Qt::EditRole) override;
     // Orders by the column in the database; the filters stay.
     void sort(int column, Qt::SortOrder order = Qt::AscendingOrder) override;
+
+    // Every row shown, in the list's order and columns: the whole list by the
+    // code index, a narrowed or re-sorted one by the row ids it holds (a
+    // goods deleted meanwhile gives a row of nulls, as it shows blank).
+    // Inactive before the list is opened. Throws DbError.
+    QSqlQuery wholeStatement() const override;
 
     // Stored value of a cell (null when the goods has gone meanwhile).
     QVariant value(int row, int column) const;

@@ -202,18 +202,20 @@ PurchaseLists::LineTotals PurchaseLists::lineTotals(const DateRange &range) cons
 {
     QVariantMap p = range.params();
     p.insert(QStringLiteral("leibei"), texts().leibei);
-    // Only lines of goods that exist count, as in the list. Goods are looked
-    // up once per code (the kind index gives each code's lines together), not
-    // once per line; the few codes that are gone are then left out of one
-    // pass over the lines, summed in the same order as a join would.
+    // Only lines of goods that exist count, as in the list. The codes of the
+    // kind whose goods are gone come from the running totals (one row per
+    // code moved), so the lines are passed over once, by the kind index, and
+    // each line's amount is rounded as the list shows it and summed in that
+    // index's order.
     const QString period = range.andCondition(QStringLiteral("riqi"));
+    const QString kindLines =
+        m_kind == MovementKind::Purchase ? QStringLiteral("bought_lines") : QStringLiteral("returned_lines");
     QSqlQuery q = m_dm.OpenQuery(
         QStringLiteral("SELECT COUNT(*), TOTAL(shuliang), ROUND(TOTAL(ROUND(jtjg * shuliang, 4)), 4) FROM inout"
                        " WHERE leibei = :leibei%1 AND cpbh IS NOT NULL AND cpbh NOT IN ("
-                       "  SELECT moved.cpbh FROM (SELECT DISTINCT cpbh FROM inout"
-                       "   WHERE leibei = :leibei%1 AND cpbh IS NOT NULL) AS moved"
-                       "  WHERE NOT EXISTS (SELECT 1 FROM spinfo WHERE spinfo.bianhao = moved.cpbh))")
-            .arg(period),
+                       "  SELECT code FROM inout_chanpin_total WHERE %2 > 0"
+                       "   AND NOT EXISTS (SELECT 1 FROM spinfo WHERE spinfo.bianhao = inout_chanpin_total.code))")
+            .arg(period, kindLines),
         p);
     LineTotals t;
     if (q.next()) {

@@ -1,4 +1,5 @@
 #include "data/ExportGrid.h"
+#include "data/GridFilterModel.h"
 #include "data/GridModel.h"
 #include "data/WholeResult.h"
 
@@ -51,7 +52,7 @@ private:
         return model;
     }
 
-    static void listOn(GridModel &grid, QSqlQueryModel &rows)
+    static void listOn(GridModel &grid, QAbstractItemModel &rows)
     {
         grid.setSourceModel(&rows);
         grid.setColumns({GridColumn("编号").footerLabel("合计："), GridColumn("产品名称"), GridColumn("进价").money(),
@@ -158,6 +159,52 @@ private Q_SLOTS:
             }
         }
         QCOMPARE(got.footerText(3), reference.footerText(3));
+    }
+
+    // Under a grid's filter (as every screen's list is) the list is read
+    // again only while the filter passes every row as it is; otherwise the
+    // rows shown are read, in the order shown.
+    void underAGridFilter_data()
+    {
+        QTest::addColumn<QString>("filter");
+        QTest::addColumn<int>("rows");
+        QTest::addColumn<QString>("first");
+        QTest::addColumn<bool>("bulk");
+        QTest::newRow("passes all") << "" << kGoods << "CP000000" << true;
+        QTest::newRow("keyword") << "keyword" << 10 << "CP000990" << false;
+        QTest::newRow("condition") << "condition" << 5 << "CP000001" << false;
+        QTest::newRow("ordered") << "order" << kGoods << "CP000999" << false;
+    }
+
+    void underAGridFilter()
+    {
+        QFETCH(QString, filter);
+        QFETCH(int, rows);
+        QFETCH(QString, first);
+        QFETCH(bool, bulk);
+
+        std::unique_ptr<QSqlQueryModel> lazy = open("SELECT bianhao AS 编号, mingcheng AS 产品名称, jinjia AS 进价,"
+                                                    " kucun AS 数量, pic AS 照片, rq AS 入库日期 FROM spinfo"
+                                                    " ORDER BY bianhao",
+                                                    {}, {});
+        GridFilterModel rowsShown;
+        rowsShown.setSourceModel(lazy.get());
+        if (filter == "keyword")
+            rowsShown.setKeyword("CP00099");
+        else if (filter == "condition")
+            rowsShown.setColumnFilter(0, "CP00000");
+        else if (filter == "order")
+            rowsShown.sort(0, Qt::DescendingOrder);
+        if (filter == "condition")
+            rowsShown.setRowFilter([](const QAbstractItemModel &, int row) { return row % 2 == 1; });
+        GridModel shown;
+        listOn(shown, rowsShown);
+        WholeResult whole(shown);
+        QCOMPARE(whole.bulk(), bulk);
+        QCOMPARE(whole.model().rowCount(), rows);
+        QCOMPARE(whole.model().value(0, "编号").toString(), first);
+        shown.fetchAll();
+        QCOMPARE(whole.model().value(rows - 1, "数量"), shown.value(rows - 1, "数量"));
     }
 
     // What the screen set on its list goes with the rows: supplied footers

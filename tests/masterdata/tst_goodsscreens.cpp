@@ -1,4 +1,6 @@
+#include "data/ExportGrid.h"
 #include "data/ListReport.h"
+#include "data/WholeResult.h"
 #include "masterdata/TzorDBTreeMan.h"
 #include "masterdata/ui/Tchanpin_frm.h"
 #include "masterdata/ui/Tedit_cp_frm.h"
@@ -14,6 +16,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QProcess>
+#include <QSortFilterProxyModel>
 #include <QSqlQueryModel>
 #include <QTabWidget>
 #include <QTableView>
@@ -81,6 +84,8 @@ private Q_SLOTS:
     void salesDocumentChooserStaysOpen();
     void printedListHoldsTitleShopDateAndRows();
     void printingRefusedOrMissingTemplate_data();
+    void exportReadsTheShownRowsWhole_data();
+    void exportReadsTheShownRowsWhole();
     void printingRefusedOrMissingTemplate();
     void priceHistoryWindowListsThePrices();
 };
@@ -358,6 +363,92 @@ void tst_GoodsScreens::printedListHoldsTitleShopDateAndRows()
         QVERIFY2(text.contains(expected), qPrintable(expected));
     // Hidden columns are not printed.
     QVERIFY(!text.contains(QStringLiteral("进价")));
+}
+
+// "导出" reads the rows the screen shows in one pass, narrowed and ordered as
+// on the screen, and writes the file that reading them through the list's
+// own pages wrote.
+void tst_GoodsScreens::exportReadsTheShownRowsWhole_data()
+{
+    QTest::addColumn<QString>("narrowing");
+    QTest::addColumn<QString>("value");
+    QTest::addColumn<QStringList>("codes");
+    QTest::addColumn<int>("type");
+
+    const QStringList all{QStringLiteral("CP000001"), QStringLiteral("CP000002"), QStringLiteral("CP000003")};
+    const int csv = int(GridExport::FileType::Csv);
+    QTest::newRow("whole list") << "none" << QString() << all << csv;
+    QTest::newRow("whole list, text") << "none" << QString() << all << int(GridExport::FileType::Text);
+    QTest::newRow("barcode") << "barcode" << QStringLiteral("6902") << QStringList{QStringLiteral("CP000002")} << csv;
+    QTest::newRow("category") << "category" << QStringLiteral("T000002")
+                              << QStringList{QStringLiteral("CP000001"), QStringLiteral("CP000002")} << csv;
+    QTest::newRow("keyword") << "keyword" << QStringLiteral("笔")
+                             << QStringList{QStringLiteral("CP000001"), QStringLiteral("CP000002")} << csv;
+    QTest::newRow("ordered by name") << "order" << QString()
+                                     << QStringList{QStringLiteral("CP000003"), QStringLiteral("CP000002"),
+                                                    QStringLiteral("CP000001")}
+                                     << int(GridExport::FileType::Html);
+}
+
+void tst_GoodsScreens::exportReadsTheShownRowsWhole()
+{
+    QFETCH(QString, narrowing);
+    QFETCH(QString, value);
+    QFETCH(QStringList, codes);
+    QFETCH(int, type);
+    const auto fileType = GridExport::FileType(type);
+
+    ScreenShop s;
+    // A remark and a price the screen hides, so that hidden columns are seen
+    // to stay out of the file.
+    s.shop.exec(QStringLiteral("update spinfo set beizhu = '内部', jinjia = 1.25, cankaoshoujia = 2.5,"
+                               " xinghao = 'HB', guige = '0.5mm, \"黑\"' where bianhao = 'CP000002'"));
+    Tchanpin_frm screen(*s.shop.dm);
+    if (narrowing == QLatin1String("barcode")) {
+        screen.barcodeEdit()->setText(value);
+        screen.searchBarcode();
+    } else if (narrowing == QLatin1String("category")) {
+        screen.tree()->setCurrentIndex(screen.tree()->DBTreeMan()->findNode(value));
+    } else if (narrowing == QLatin1String("keyword")) {
+        screen.keywordEdit()->setText(value);
+        screen.searchKeyword();
+    } else if (narrowing == QLatin1String("order")) {
+        screen.catalog().list().sort(GoodsListModel::Name, Qt::AscendingOrder);
+    }
+    GridModel &shown = screen.grid()->model();
+    QCOMPARE(shown.rowCount(), codes.size());
+    {
+        WholeResult whole(shown);
+        QVERIFY(whole.bulk());
+        QStringList got;
+        for (int r = 0; r < whole.model().rowCount(); ++r)
+            got << whole.model().value(r, QStringLiteral("编号")).toString();
+        QCOMPARE(got, codes);
+    }
+
+    // The web page is titled by the file's name: both files get the same.
+    const QString name = QStringLiteral("goods.") + GridExport::extension(fileType);
+    QVERIFY(QDir(s.shop.home()).mkpath(QStringLiteral("bulk")) && QDir(s.shop.home()).mkpath(QStringLiteral("pages")));
+    const QString exported = s.shop.home() + QStringLiteral("/bulk/") + name;
+    s.shop.dialogs.files.enqueue(exported);
+    s.shop.dialogs.filterChoices.enqueue(type);
+    screen.exportList();
+    // The file dialog once, and no message.
+    QCOMPARE(s.shop.dialogs.shown, QStringList{QStringLiteral("save|另存为|新文件")});
+
+    QSortFilterProxyModel pages;   // not a list: read through the screen's own rows
+    pages.setSourceModel(&shown);
+    const QString reference = s.shop.home() + QStringLiteral("/pages/") + name;
+    QString error;
+    QVERIFY2(GridExport::write(reference, fileType, pages, GridExport::visibleColumns(shown), &error),
+             qPrintable(error));
+    QFile a(exported);
+    QFile b(reference);
+    QVERIFY(a.open(QIODevice::ReadOnly) && b.open(QIODevice::ReadOnly));
+    const QByteArray got = a.readAll();
+    QVERIFY(got.contains(codes.constLast().toUtf8()));
+    QVERIFY(!got.contains("内部"));
+    QCOMPARE(got, b.readAll());
 }
 
 void tst_GoodsScreens::printingRefusedOrMissingTemplate_data()

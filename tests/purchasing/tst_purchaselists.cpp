@@ -406,7 +406,10 @@ void tst_PurchaseLists::lineTotalsCountTheListedLines_data()
 }
 
 // The footer of all lines is summed apart from the list; lines of goods
-// deleted since, and placeholders of no goods, are in neither.
+// deleted since, and placeholders of no goods, are in neither. A goods code
+// written in other letter case still names its goods. Each line's amount is
+// rounded as the list shows it before the sum: three lines of 0.00005 make
+// 0.0003, where rounding only the sum would make 0.0002.
 void tst_PurchaseLists::lineTotalsCountTheListedLines()
 {
     QFETCH(int, kind);
@@ -418,6 +421,13 @@ void tst_PurchaseLists::lineTotalsCountTheListedLines()
     shop.exec(QStringLiteral("delete from spinfo where bianhao = 'CP9'"));
     shop.exec(QStringLiteral("insert into inout (liushuihao, leibei, riqi, shuliang, jtjg)"
                              " values ('GSJH240303000001', '进货', '2024-03-03', 5, 1)"));
+    for (int i = 0; i < 3; ++i) {
+        shop.purchase(QStringLiteral("GSJH240304000001"), eraser, 0.5, 0.0001, QStringLiteral("2024-03-04"));
+        shop.goodsReturn(QStringLiteral("GSTH240304000001"), eraser, 0.5, 0.0001, QStringLiteral("2024-03-04"));
+    }
+    shop.purchase(QStringLiteral("GSJH240305000001"), QStringLiteral("cp000002"), 2, 0.5, QStringLiteral("2024-03-05"));
+    shop.goodsReturn(QStringLiteral("GSTH240305000001"), QStringLiteral("cp000002"), 1, 0.5,
+                     QStringLiteral("2024-03-05"));
     const PurchaseLists lists(*shop.dm, MovementKind(kind));
     const DateRange range = allData ? DateRange::allData(QDate(2024, 3, 31)) : march(1, 15);
     const PurchaseLists::LineTotals totals = lists.lineTotals(range);
@@ -433,6 +443,10 @@ void tst_PurchaseLists::lineTotalsCountTheListedLines()
     QCOMPARE(totals.lines, n);
     QCOMPARE(totals.quantity, quantity);
     QCOMPARE(totals.amount, Money::fromDouble(amount));
+    // The tiny lines alone: each shows 0.0001.
+    const PurchaseLists::LineTotals tiny = lists.lineTotals(DateRange::between(QDate(2024, 3, 4), QDate(2024, 3, 4)));
+    QCOMPARE(tiny.lines, 3);
+    QCOMPARE(tiny.amount, Money::fromDouble(0.0003));
 }
 
 QTEST_GUILESS_MAIN(tst_PurchaseLists)
