@@ -46,20 +46,33 @@ QString PurchaseLists::summaryStatement(const DateRange &range) const
     // reading the whole list. The rows come in code order, the order of the
     // grouping.
     return QStringLiteral(
-               "WITH moved AS MATERIALIZED (SELECT cpbh, TOTAL(shuliang) AS quantity FROM inout"
-               "  WHERE leibei = :lb%2 GROUP BY cpbh)"
+               "WITH moved AS MATERIALIZED (%2)"
                " SELECT spinfo.bianhao AS 编号, spinfo.mingcheng AS 产品名称, spinfo.tiaoxingma AS 条形码,"
                "  spinfo.xinghao AS 型号, spinfo.guige AS 规格, spinfo.miaoshu AS 描述, moved.quantity AS %1,"
                "  (SELECT TOTAL(every.quantity) FROM moved AS every"
                "   WHERE EXISTS (SELECT 1 FROM spinfo AS goods WHERE goods.bianhao = every.cpbh)) AS %3"
                " FROM moved JOIN spinfo ON spinfo.bianhao = moved.cpbh")
-        .arg(texts().quantityField, range.andCondition(QStringLiteral("riqi")), footerQuantityField());
+        .arg(texts().quantityField, perGoods(range), footerQuantityField());
+}
+
+QString PurchaseLists::perGoods(const DateRange &range) const
+{
+    // Ten years of lines are summed already in the running totals.
+    if (range.all) {
+        const bool bought = m_kind == MovementKind::Purchase;
+        return QStringLiteral("SELECT code AS cpbh, ROUND(%1, 4) AS quantity FROM inout_chanpin_total WHERE %2 > 0")
+            .arg(bought ? QStringLiteral("bought_qty") : QStringLiteral("returned_qty"),
+                 bought ? QStringLiteral("bought_lines") : QStringLiteral("returned_lines"));
+    }
+    return QStringLiteral("SELECT cpbh, TOTAL(shuliang) AS quantity FROM inout WHERE leibei = :lb%1 GROUP BY cpbh")
+        .arg(range.andCondition(QStringLiteral("riqi")));
 }
 
 QVariantMap PurchaseLists::summaryParams(const DateRange &range) const
 {
     QVariantMap p = range.params();
-    p.insert(QStringLiteral("lb"), texts().leibei);
+    if (!range.all)
+        p.insert(QStringLiteral("lb"), texts().leibei);
     return p;
 }
 
@@ -77,9 +90,7 @@ QVariantMap PurchaseLists::summaryFooterValues(const QSqlQueryModel &rows) const
 std::unique_ptr<QSqlQueryModel> PurchaseLists::summaryTop(const DateRange &range) const
 {
     TopRanking::TopQuery top;
-    top.perGoods =
-        QStringLiteral("SELECT cpbh, TOTAL(shuliang) AS quantity FROM inout WHERE leibei = :lb%1 GROUP BY cpbh")
-            .arg(range.andCondition(QStringLiteral("riqi")));
+    top.perGoods = perGoods(range);
     top.columns = QStringLiteral("spinfo.bianhao AS 编号, spinfo.mingcheng AS 产品名称, spinfo.tiaoxingma AS 条形码,"
                                  " spinfo.xinghao AS 型号, spinfo.guige AS 规格, spinfo.miaoshu AS 描述,"
                                  " top.quantity AS %1")

@@ -49,6 +49,9 @@ public:
     // footerQuantityField() of every row holds the total of all rows.
     QString summaryStatement(const DateRange &range) const;
     QVariantMap summaryParams(const DateRange &range) const;
+    // The quantity per goods code (cpbh, quantity) the summary and its
+    // ranking read.
+    QString perGoods(const DateRange &range) const;
     // Throws DbError.
     std::unique_ptr<QSqlQueryModel> summary(const DateRange &range) const;
     // The footer of a summary() by field, from its first row: no need to

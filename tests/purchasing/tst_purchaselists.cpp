@@ -365,8 +365,14 @@ void tst_PurchaseLists::summaryReadsTheKindIndexOnly()
     while (plan.next())
         steps << plan.value(3).toString();
     const QString text = steps.join(" | ");
-    QVERIFY2(text.contains("SEARCH inout USING COVERING INDEX ix_inout_kind_goods (leibei=?)"), qPrintable(text));
     QVERIFY2(!text.contains("TEMP B-TREE"), qPrintable(text));
+    if (allData) {
+        // Every line of ten years is summed already in the running totals.
+        QVERIFY2(text.contains("SCAN inout_chanpin_total"), qPrintable(text));
+        QVERIFY2(!text.contains("inout USING") && !text.contains("SCAN inout "), qPrintable(text));
+        return;
+    }
+    QVERIFY2(text.contains("SEARCH inout USING COVERING INDEX ix_inout_kind_goods (leibei=?)"), qPrintable(text));
     QVERIFY2(!text.contains("SCAN inout"), qPrintable(text));
 }
 
