@@ -6,6 +6,7 @@
 // The catalogue is generated once into <build dir>/bench_goods_300k/ and
 // reused by later runs.
 
+#include "ProcessMemory.h"
 #include "data/DbError.h"
 #include "data/ExportGrid.h"
 #include "data/GridModel.h"
@@ -50,25 +51,8 @@ double residentMb()
     return -1;
 }
 
-// "VmRSS:" now or "VmHWM:", the peak since the last reset, in MB.
-double statusMb(const char *key)
-{
-    QFile status(QStringLiteral("/proc/self/status"));
-    if (!status.open(QIODevice::ReadOnly))
-        return -1;
-    for (const QByteArray &line : status.readAll().split('\n')) {
-        if (line.startsWith(key))
-            return line.mid(int(qstrlen(key))).trimmed().split(' ').value(0).toDouble() / 1024.0;
-    }
-    return -1;
-}
-
-void resetPeakMemory()
-{
-    QFile clear(QStringLiteral("/proc/self/clear_refs"));
-    if (clear.open(QIODevice::WriteOnly))
-        clear.write("5");
-}
+using ProcessMemory::resetPeakMemory;
+using ProcessMemory::statusMb;
 
 class BenchDialogs : public QtDialogs
 {

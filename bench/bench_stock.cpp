@@ -10,6 +10,7 @@
 // (shell_query, an index into the candidates), our fastest run (best_ms)
 // and our fastest and mean runs over the shell's (vs_shell, mean_vs_shell).
 
+#include "ProcessMemory.h"
 #include "ShopCache.h"
 #include "data/DateRange.h"
 #include "data/ExportGrid.h"
@@ -448,26 +449,8 @@ void BM_PurchaseSummaryYearBulk(benchmark::State &state)
 }
 BENCHMARK(BM_PurchaseSummaryYearBulk)->Unit(benchmark::kMillisecond)->MinTime(5.0);
 
-// Memory of the process in MB: "VmRSS:" now, "VmHWM:" the peak since the
-// last reset.
-double statusMb(const char *key)
-{
-    QFile status(QStringLiteral("/proc/self/status"));
-    if (!status.open(QIODevice::ReadOnly))
-        return -1;
-    for (const QByteArray &line : status.readAll().split('\n')) {
-        if (line.startsWith(key))
-            return line.mid(int(qstrlen(key))).trimmed().split(' ').value(0).toDouble() / 1024.0;
-    }
-    return -1;
-}
-
-void resetPeakMemory()
-{
-    QFile clear(QStringLiteral("/proc/self/clear_refs"));
-    if (clear.open(QIODevice::WriteOnly))
-        clear.write("5");
-}
+using ProcessMemory::resetPeakMemory;
+using ProcessMemory::statusMb;
 
 // Every one of the 300,000 goods exported to CSV from a list on the goods
 // table: time and the peak memory added while exporting. Arg 1 exports
